@@ -1,0 +1,32 @@
+#include "editors/frmFORBegin.h"
+
+#include "editors/values/ControlRules.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+
+namespace editors {
+
+TFormFORBegin::TFormFORBegin(QWidget* parent)
+    : TEditorDialog(parent, QStringLiteral("Times Loop Begin")) {
+    setObjectName(QStringLiteral("FormFORBegin"));
+    auto* grid = new QGridLayout(panel());
+    m_validateEdit1 = new TValidateEdit(panel(), TimesMin, TimesMax);
+    m_validateEdit1->setObjectName(QStringLiteral("ValidateEdit1"));
+    m_comboBox1 = makeVariableList(panel(), QStringLiteral("ComboBox1"));
+    grid->addWidget(new QLabel(QStringLiteral("Number of times:"), panel()), 0, 0);
+    grid->addWidget(m_validateEdit1, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Var:"), panel()), 1, 0);
+    grid->addWidget(m_comboBox1, 1, 1);
+}
+
+void TFormFORBegin::setValues(const Values& values) {
+    m_validateEdit1->setValue(values.times);
+    setListIndex(m_comboBox1, values.var);
+}
+
+TFormFORBegin::Values TFormFORBegin::values() const {
+    return {m_validateEdit1->value(), m_comboBox1->currentIndex()};
+}
+
+} // namespace editors
