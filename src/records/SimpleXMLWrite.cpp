@@ -1,6 +1,11 @@
 // The writer: one exact written form for every tree (CR LF lines, the indent per level).
+//
+// The text is written through a raw cursor into a string sized ahead (by the caller's guess,
+// doubled when it runs out): each node asks once for the room its pieces need and then copies
+// them without further checks, instead of appending piece by piece.
 #include "records/SimpleXML.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,163 +14,242 @@ namespace {
 constexpr std::string_view kCrLf = "\r\n";
 constexpr std::string_view kIndent = "  ";
 
-void writeAttributes(std::string& out, const TSimpleXMLProps& props) {
-    for (int i = 0; i < props.Count(); ++i) {
-        const TSimpleXMLProp* prop = props.ItemAt(i);
-        out += ' ';
-        if (!prop->NameSpace.empty()) {
-            out += prop->NameSpace;
-            out += ':';
+// A text written through a cursor; room is asked for before each group of copies.
+class TextCursor {
+public:
+    explicit TextCursor(std::size_t sizeHint) {
+        m_text.resize(std::max<std::size_t>(sizeHint, 256));
+        m_at = m_text.data();
+        m_end = m_at + m_text.size();
+    }
+
+    void reserve(std::size_t bytes) {
+        if (static_cast<std::size_t>(m_end - m_at) < bytes)
+            grow(bytes);
+    }
+    // The copies below expect the room asked for by reserve.
+    void put(std::string_view piece) {
+        std::char_traits<char>::copy(m_at, piece.data(), piece.size());
+        m_at += piece.size();
+    }
+    void put(char c) { *m_at++ = c; }
+
+    std::string finish() {
+        m_text.resize(static_cast<std::size_t>(m_at - m_text.data()));
+        return std::move(m_text);
+    }
+
+private:
+    void grow(std::size_t bytes) {
+        const std::size_t used = static_cast<std::size_t>(m_at - m_text.data());
+        m_text.resize(std::max(m_text.size() * 2, used + bytes));
+        m_at = m_text.data() + used;
+        m_end = m_text.data() + m_text.size();
+    }
+
+    std::string m_text;
+    char* m_at = nullptr;
+    char* m_end = nullptr;
+};
+
+} // namespace
+
+// Walks a tree and writes it; a friend of the tree, so that it reads the lists directly.
+class TSimpleXMLWriter {
+public:
+    explicit TSimpleXMLWriter(std::size_t sizeHint) : m_out(sizeHint) {}
+
+    // Writes a subtree without nested calls, so that a tree of any depth can be written.
+    void writeTree(const TSimpleXMLElem& top, std::string_view basePrefix);
+    std::string finish() { return m_out.finish(); }
+
+private:
+    static std::size_t fullNameSize(const TSimpleXMLElem& e) {
+        return e.Namespace.empty() ? e.m_name.size() : e.Namespace.size() + 1 + e.m_name.size();
+    }
+    void putFullName(const TSimpleXMLElem& e) {
+        if (!e.Namespace.empty()) {
+            m_out.put(e.Namespace);
+            m_out.put(':');
         }
-        out += prop->Name();
-        out += "=\"";
-        out += prop->Value;
-        out += '"';
+        m_out.put(e.m_name);
+    }
+    void writeAttributes(const TSimpleXMLProps& props);
+    // Writes one node; returns true when its children are to be written next (an element whose
+    // closing tag, if any, follows them).
+    bool writeOpen(const TSimpleXMLElem& e, std::string_view prefix);
+    void writeClose(const TSimpleXMLElem& e, std::string_view prefix);
+
+    TextCursor m_out;
+};
+
+void TSimpleXMLWriter::writeAttributes(const TSimpleXMLProps& props) {
+    for (const TSimpleXMLProp& prop : props.m_items) {
+        m_out.reserve(prop.NameSpace.size() + prop.Name().size() + prop.Value.size() + 5);
+        m_out.put(' ');
+        if (!prop.NameSpace.empty()) {
+            m_out.put(prop.NameSpace);
+            m_out.put(':');
+        }
+        m_out.put(prop.Name());
+        m_out.put('=');
+        m_out.put('"');
+        m_out.put(prop.Value);
+        m_out.put('"');
     }
 }
 
-void appendFullName(std::string& out, const TSimpleXMLElem& e) {
-    if (!e.Namespace.empty()) {
-        out += e.Namespace;
-        out += ':';
-    }
-    out += e.Name();
-}
-
-// Writes one node; returns true when its children are to be written next (an element whose
-// closing tag, if any, follows them).
-bool writeOpen(std::string& out, const TSimpleXMLElem& e, std::string_view prefix) {
+bool TSimpleXMLWriter::writeOpen(const TSimpleXMLElem& e, std::string_view prefix) {
+    // Room for the prefix, the fixed marks of any kind and the line end.
+    constexpr std::size_t kMarks = 24;
     switch (e.Kind()) {
     case TSimpleXMLElemKind::Classic: {
-        const bool hasChildren = e.Items().Count() > 0;
-        if (e.Name().empty())
+        const bool hasChildren = !e.m_items.m_items.empty();
+        if (e.m_name.empty())
             return hasChildren;
-        out += prefix;
-        out += '<';
-        appendFullName(out, e);
-        writeAttributes(out, e.Properties());
+        const std::size_t nameSize = fullNameSize(e);
+        m_out.reserve(prefix.size() + nameSize + kMarks);
+        m_out.put(prefix);
+        m_out.put('<');
+        putFullName(e);
+        writeAttributes(e.m_props);
         if (hasChildren) {
-            out += '>';
-            out += kCrLf;
+            m_out.reserve(kMarks);
+            m_out.put('>');
+            m_out.put(kCrLf);
             return true;
         }
         if (e.Value.empty()) {
-            out += "/>";
+            m_out.reserve(kMarks);
+            m_out.put("/>");
         } else {
-            out += '>';
-            out += e.Value;
-            out += "</";
-            appendFullName(out, e);
-            out += '>';
+            m_out.reserve(e.Value.size() + nameSize + kMarks);
+            m_out.put('>');
+            m_out.put(e.Value);
+            m_out.put("</");
+            putFullName(e);
+            m_out.put('>');
         }
-        out += kCrLf;
+        m_out.put(kCrLf);
         return false;
     }
     case TSimpleXMLElemKind::Text:
         if (!e.Value.empty()) {
-            out += prefix;
-            out += e.Value;
-            out += kCrLf;
+            m_out.reserve(prefix.size() + e.Value.size() + kMarks);
+            m_out.put(prefix);
+            m_out.put(e.Value);
+            m_out.put(kCrLf);
         }
         return false;
     case TSimpleXMLElemKind::Comment:
-        out += prefix;
-        out += "<!--";
-        out += e.Value;
-        out += "-->";
-        out += kCrLf;
+        m_out.reserve(prefix.size() + e.Value.size() + kMarks);
+        m_out.put(prefix);
+        m_out.put("<!--");
+        m_out.put(e.Value);
+        m_out.put("-->");
+        m_out.put(kCrLf);
         return false;
     case TSimpleXMLElemKind::CData:
-        out += prefix;
-        out += "<![CDATA[";
-        out += e.Value;
-        out += "]]>";
-        out += kCrLf;
+        m_out.reserve(prefix.size() + e.Value.size() + kMarks);
+        m_out.put(prefix);
+        m_out.put("<![CDATA[");
+        m_out.put(e.Value);
+        m_out.put("]]>");
+        m_out.put(kCrLf);
         return false;
     case TSimpleXMLElemKind::Header: {
         const auto& header = static_cast<const TSimpleXMLElemHeader&>(e);
-        out += "<?xml version=\"";
-        out += header.Version;
-        out += '"';
+        m_out.reserve(header.Version.size() + header.Encoding.size() + 64);
+        m_out.put("<?xml version=\"");
+        m_out.put(header.Version);
+        m_out.put('"');
         if (!header.Encoding.empty()) {
-            out += " encoding=\"";
-            out += header.Encoding;
-            out += '"';
+            m_out.put(" encoding=\"");
+            m_out.put(header.Encoding);
+            m_out.put('"');
         }
         if (header.StandAlone)
-            out += " standalone=\"yes\"";
-        out += "?>";
-        out += kCrLf;
+            m_out.put(" standalone=\"yes\"");
+        m_out.put("?>");
+        m_out.put(kCrLf);
         return false;
     }
     case TSimpleXMLElemKind::DocType:
-        out += "<!DOCTYPE ";
-        out += e.Value;
-        out += '>';
-        out += kCrLf;
+        m_out.reserve(e.Value.size() + kMarks);
+        m_out.put("<!DOCTYPE ");
+        m_out.put(e.Value);
+        m_out.put('>');
+        m_out.put(kCrLf);
         return false;
     case TSimpleXMLElemKind::Sheet:
-        out += prefix;
-        out += "<?xml-stylesheet";
-        writeAttributes(out, e.Properties());
-        out += "?>";
-        out += kCrLf;
+        m_out.reserve(prefix.size() + kMarks);
+        m_out.put(prefix);
+        m_out.put("<?xml-stylesheet");
+        writeAttributes(e.m_props);
+        m_out.reserve(kMarks);
+        m_out.put("?>");
+        m_out.put(kCrLf);
         return false;
     }
     return false;
 }
 
-// Writes a subtree without nested calls, so that a tree of any depth can be written.
-void writeTree(std::string& out, const TSimpleXMLElem& top, std::string_view basePrefix) {
-    std::string prefix(basePrefix);
-    if (!writeOpen(out, top, prefix))
+void TSimpleXMLWriter::writeClose(const TSimpleXMLElem& e, std::string_view prefix) {
+    if (e.Kind() != TSimpleXMLElemKind::Classic || e.m_name.empty())
         return;
+    m_out.reserve(prefix.size() + fullNameSize(e) + 8);
+    m_out.put(prefix);
+    m_out.put("</");
+    putFullName(e);
+    m_out.put('>');
+    m_out.put(kCrLf);
+}
+
+void TSimpleXMLWriter::writeTree(const TSimpleXMLElem& top, std::string_view basePrefix) {
+    if (!writeOpen(top, basePrefix))
+        return;
+    // The prefix of depth d is the base prefix and d indents: one string holds the deepest so
+    // far, and each level writes a leading part of it.
+    std::string prefix(basePrefix);
     struct Frame {
         const TSimpleXMLElem* element;
-        int next;
-        std::size_t prefixLength;
+        std::size_t next;
     };
-    std::vector<Frame> stack{{&top, 0, prefix.size()}};
+    std::vector<Frame> stack{{&top, 0}};
     while (!stack.empty()) {
         Frame& frame = stack.back();
-        const TSimpleXMLElems& items = frame.element->Items();
-        if (frame.next < items.Count()) {
-            const TSimpleXMLElem* child = items.ItemAt(frame.next++);
-            prefix.resize(frame.prefixLength);
-            prefix += kIndent;
-            if (writeOpen(out, *child, prefix))
-                stack.push_back({child, 0, prefix.size()});
+        const auto& items = frame.element->m_items.m_items;
+        const std::size_t childPrefix = basePrefix.size() + stack.size() * kIndent.size();
+        if (frame.next < items.size()) {
+            const TSimpleXMLElem& child = *items[frame.next++];
+            while (prefix.size() < childPrefix)
+                prefix += kIndent;
+            if (writeOpen(child, std::string_view(prefix).substr(0, childPrefix)))
+                stack.push_back({&child, 0});
             continue;
         }
         const TSimpleXMLElem& done = *frame.element;
-        prefix.resize(frame.prefixLength);
         stack.pop_back();
-        if (done.Kind() == TSimpleXMLElemKind::Classic && !done.Name().empty()) {
-            out += prefix;
-            out += "</";
-            appendFullName(out, done);
-            out += '>';
-            out += kCrLf;
-        }
+        writeClose(done, std::string_view(prefix).substr(0, childPrefix - kIndent.size()));
     }
 }
 
-} // namespace
-
 std::string TSimpleXMLElem::SaveToText(std::string_view prefix) const {
-    std::string out;
-    writeTree(out, *this, prefix);
-    return out;
+    TSimpleXMLWriter writer(0);
+    writer.writeTree(*this, prefix);
+    return writer.finish();
 }
 
 std::string TSimpleXML::SaveToText() {
     if (m_prolog.Count() == 0)
         m_prolog.Add(std::make_unique<TSimpleXMLElemHeader>());
-    std::string out;
-    out.reserve(m_writeHint); // the last text written is the best guess of this one's size
+    // The last text read or written is the best guess of this one's size; an edit since then
+    // rarely adds more than an eighth.
+    TSimpleXMLWriter writer(m_writeHint + m_writeHint / 8);
     for (int i = 0; i < m_prolog.Count(); ++i)
-        writeTree(out, *m_prolog.ItemAt(i), {});
-    writeTree(out, *m_root, {});
+        writer.writeTree(*m_prolog.ItemAt(i), {});
+    writer.writeTree(*m_root, {});
+    std::string out = writer.finish();
     m_writeHint = out.size();
     return out;
 }
