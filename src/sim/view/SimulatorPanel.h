@@ -6,18 +6,28 @@
 // wheels as they change; the sensors, each read from the floor or set by hand; the tune through
 // the sound output and the spoken phrase in a bubble. The statement running is highlighted in
 // the program text and, where the chart made the listing, its block on the canvas.
+//
+// The floor can be the pupil's own: lines drawn by hand, walls and boxes placed, the robot's
+// start moved and turned, with undo, saved as a floor file (beside the chart, as it suggests)
+// and opened again. Editing is off while a run is under way (running or paused); an edit ends
+// a run that had finished, so the next Run meets the new floor. The bundled floors stay as
+// shipped: edits to one are saved as a new file.
 
 // moc has no need of the simulator's headers, and its parser stops at the C++20 library
 // headers the core uses.
 #ifndef Q_MOC_RUN
+#include "sim/FloorEditing.h"
 #include "sim/Simulator.h"
 #endif
 
 #include <QDockWidget>
+#include <QPointF>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QCheckBox;
@@ -26,6 +36,9 @@ class QLabel;
 class QPushButton;
 class QSpinBox;
 class QTimer;
+class QToolButton;
+class QUndoStack;
+class QWidget;
 class TFloorView;
 
 namespace platform {
@@ -41,6 +54,13 @@ public:
         std::function<bool()> textIsStale; // the text is a listing of an older chart
         // The statement running is on text line (from 0); none: the run is not on a line.
         std::function<void(std::optional<std::size_t> line)> showLine;
+        // The chart's file name (empty while it has none), for the floor file suggested beside it.
+        std::function<std::string()> chartFile;
+        // The file dialogs and the error box of the floor files; left empty, the panel's own.
+        // A name dialog gives an empty name when cancelled.
+        std::function<QString(const QString& suggested)> saveFloorName;
+        std::function<QString()> openFloorName;
+        std::function<void(const QString& message)> showError;
     };
     TSimulatorPanel(QWidget* parent, THooks hooks, std::vector<std::string> phrases);
     ~TSimulatorPanel() override;
@@ -60,12 +80,39 @@ public:
     // One frame of a running simulation (the timer calls it every 16 ms).
     void advanceFrame();
 
+    // ---- the floor ----
+    const sim::TFloor& floor() const;
+    // The floor may be edited now: no run is under way.
+    bool floorEditable() const;
+    // What the mouse does on the floor; none: nothing (the floor is only shown).
+    void setFloorTool(std::optional<sim::TFloorTool> tool);
+    QUndoStack* floorUndo() const { return m_undo; }
+    // Takes every line, wall and box away (undoable).
+    void clearFloor();
+    // Asks for a file name (the floor's own file, else one beside the chart) and saves the floor
+    // there; false when cancelled or when saving failed, which is said and changes nothing.
+    bool saveFloor();
+    // Asks for a floor file and shows it; false when cancelled or unreadable (said).
+    bool openFloor();
+    // The floor shown becomes the floor given, as an undoable edit.
+    void editFloor(const sim::TFloor& floor, const QString& what);
+
 private:
     void notePlayed(const sim::TNote& note) override;
     void phraseSpoken(int phrase) override;
     void finished(const sim::TRunStatus& status) override;
 
     void buildControls();
+    QWidget* buildFloorTools(QWidget* parent);
+    void floorPressed(QPointF mm);
+    void floorDragged(QPointF mm);
+    void floorReleased(QPointF mm);
+    // Shows the floor and runs on it from now on (the undo stack's edits come here).
+    void applyFloor(const sim::TFloor& floor);
+    // A floor from a file in the list (the entry of that file, or a new one), and shown.
+    void showFileFloor(const QString& file, const sim::TFloor& floor);
+    void showError(const QString& message);
+    void updateEditing();
     void loadProgram();
     void chooseFloor(int index);
     void inputChanged();
@@ -74,7 +121,20 @@ private:
     THooks m_hooks;
     std::vector<std::string> m_phrases;
     sim::TSimulator m_sim;
-    std::vector<sim::TFloor> m_floors;
+    // The floors of the list: the bundled ones, then those of files; each as last edited.
+    struct TFloorEntry {
+        sim::TFloor floor;
+        QString file; // empty: bundled
+    };
+    std::vector<TFloorEntry> m_floors;
+    std::size_t m_current = 0;
+    std::vector<sim::TFloor> m_bundled; // as shipped
+    QUndoStack* m_undo = nullptr;
+    std::optional<sim::TFloorTool> m_tool;
+    std::optional<sim::TFloorGesture> m_gesture;
+    sim::TFloorEditSettings m_editSettings;
+    QWidget* m_floorTools = nullptr;
+    std::vector<std::pair<QToolButton*, std::optional<sim::TFloorTool>>> m_toolButtons;
     QTimer* m_timer = nullptr;
     double m_speed = 1;
     bool m_loaded = false;
