@@ -449,10 +449,10 @@ void TChart::RemoveBlocks(int first, int count) {
     if (to < from)
         return;
     TFcUpdateBracket bracket(m_canvas);
-    std::vector<std::unique_ptr<TChartItem>> removed =
+    TTaken taken =
         takeItems(static_cast<std::size_t>(2 * from), static_cast<std::size_t>(2 * to + 2));
-    removed.clear(); // each item takes its objects off the canvas
-    tidyChunks();
+    taken.items.clear(); // each item takes its objects off the canvas
+    tidyChunks(taken.firstChunk, taken.lastChunk);
     Relayout();
     checkInvariant();
     changed();
@@ -708,8 +708,9 @@ void TChart::insertItem(std::size_t position, std::unique_ptr<TChartItem> item) 
 }
 
 void TChart::destroyItem(std::size_t position) {
-    takeItems(position, position + 1).clear();
-    tidyChunks();
+    TTaken taken = takeItems(position, position + 1);
+    taken.items.clear();
+    tidyChunks(taken.firstChunk, taken.lastChunk);
 }
 
 TChartItem& TChart::itemAt(std::size_t position) const {
@@ -775,11 +776,12 @@ void TChart::putItems(std::size_t position, std::vector<std::unique_ptr<TChartIt
         splitChunk(at, kChunkItems);
 }
 
-std::vector<std::unique_ptr<TChartItem>> TChart::takeItems(std::size_t begin, std::size_t end) {
-    std::vector<std::unique_ptr<TChartItem>> taken;
+TChart::TTaken TChart::takeItems(std::size_t begin, std::size_t end) {
+    TTaken result;
+    std::vector<std::unique_ptr<TChartItem>>& taken = result.items;
     end = std::min(end, m_count);
     if (begin >= end)
-        return taken;
+        return result;
     taken.reserve(end - begin);
     const std::size_t first = chunkIndexAt(begin);
     std::size_t ci = first;
@@ -804,7 +806,9 @@ std::vector<std::unique_ptr<TChartItem>> TChart::takeItems(std::size_t begin, st
     }
     m_count -= taken.size();
     renumberChunks(first + 1, ci - 1); // the chunks from first to ci - 1 lost items
-    return taken;
+    result.firstChunk = first;
+    result.lastChunk = ci - 1;
+    return result;
 }
 
 void TChart::enterChunk(TChartItem& item, TChartChunk& chunk, std::vector<TFcObject*>& moving) {
@@ -837,13 +841,13 @@ void TChart::renumberChunks(std::size_t fromChunk, std::size_t through) {
         m_firsts[ci] = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(m_firsts[ci]) + moved);
 }
 
-void TChart::reindexChunks() {
+void TChart::reindexChunks(std::size_t fromChunk) {
     m_firsts.resize(m_chunks.size());
-    for (std::size_t ci = 0; ci < m_chunks.size(); ++ci)
+    for (std::size_t ci = fromChunk; ci < m_chunks.size(); ++ci)
         m_chunks[ci]->pos = ci;
     if (!m_firsts.empty())
         m_firsts[0] = 0;
-    renumberChunks(1);
+    renumberChunks(fromChunk);
 }
 
 void TChart::splitChunk(std::size_t at, std::size_t cut) {
@@ -868,21 +872,44 @@ void TChart::splitChunk(std::size_t at, std::size_t cut) {
     chunk.laidOut = ~std::uint64_t{0};
     m_chunks.insert(m_chunks.begin() + static_cast<std::ptrdiff_t>(at + 1),
                     std::make_move_iterator(pieces.begin()), std::make_move_iterator(pieces.end()));
-    reindexChunks();
+    reindexChunks(at);
 }
 
-void TChart::tidyChunks() {
+bool TChart::takesInNext(std::size_t chunk) const {
+    const std::size_t size = m_chunks[chunk]->items.size();
+    return size < kChunkItems / 4 &&
+           size + m_chunks[chunk + 1]->items.size() <= kChunkItems * 3 / 2;
+}
+
+bool TChart::ChunksTidy() const {
+    for (std::size_t ci = 0; ci + 1 < m_chunks.size(); ++ci)
+        if (takesInNext(ci))
+            return false;
+    return true;
+}
+
+void TChart::tidyChunks(std::size_t firstChunk, std::size_t lastChunk) {
     // Empty chunks go; a short chunk takes in the one after it while the two stay short of a
-    // chunk and a half, so a chart thinned by removals keeps few chunks.
-    for (std::size_t ci = 0; ci < m_chunks.size();) {
+    // chunk and a half, so a chart thinned by removals keeps few chunks. Only the chunks that
+    // lost items and their neighbours can have become so: the rest were tidied before.
+    std::size_t ci = firstChunk > 0 ? firstChunk - 1 : 0;
+    std::size_t last = lastChunk;
+    std::size_t erasedFrom = SIZE_MAX;
+    const auto erase = [&](std::size_t at) {
+        dropBand(m_chunks[at]->band);
+        m_chunks.erase(m_chunks.begin() + static_cast<std::ptrdiff_t>(at));
+        m_firsts.erase(m_firsts.begin() + static_cast<std::ptrdiff_t>(at));
+        erasedFrom = std::min(erasedFrom, at);
+        if (last > 0)
+            --last;
+    };
+    while (ci < m_chunks.size() && ci <= last) {
         TChartChunk& chunk = *m_chunks[ci];
         if (chunk.items.empty() && m_chunks.size() > 1) {
-            dropBand(chunk.band);
-            m_chunks.erase(m_chunks.begin() + static_cast<std::ptrdiff_t>(ci));
+            erase(ci);
             continue;
         }
-        if (ci + 1 < m_chunks.size() && chunk.items.size() < kChunkItems / 4 &&
-            chunk.items.size() + m_chunks[ci + 1]->items.size() <= kChunkItems * 3 / 2) {
+        if (ci + 1 < m_chunks.size() && takesInNext(ci)) {
             TChartChunk& next = *m_chunks[ci + 1];
             std::vector<TFcObject*> objects;
             for (auto& item : next.items) {
@@ -891,13 +918,14 @@ void TChart::tidyChunks() {
                 chunk.items.push_back(std::move(item));
             }
             m_canvas.MoveToBand(objects, chunk.band);
-            dropBand(next.band);
-            m_chunks.erase(m_chunks.begin() + static_cast<std::ptrdiff_t>(ci + 1));
-            continue; // it may take in the next one too
+            erase(ci + 1);
+            last = std::max(last, ci); // it may take in the next one too
+            continue;
         }
         ++ci;
     }
-    reindexChunks();
+    if (erasedFrom != SIZE_MAX)
+        reindexChunks(erasedFrom);
 }
 
 void TChart::registerItem(TChartItem& item) {
@@ -938,8 +966,9 @@ bool TChart::InvariantHolds() const {
     std::size_t i = 0;
     if (m_firsts.size() != m_chunks.size())
         return false;
-    for (const auto& chunk : m_chunks) {
-        if (m_firsts[chunk->pos] != i || chunk->items.empty())
+    for (std::size_t ci = 0; ci < m_chunks.size(); ++ci) {
+        const auto& chunk = m_chunks[ci];
+        if (chunk->pos != ci || m_firsts[ci] != i || chunk->items.empty())
             return false;
         for (std::size_t local = 0; local < chunk->items.size(); ++local, ++i) {
             const TChartItem& item = *chunk->items[local];

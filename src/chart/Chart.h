@@ -148,6 +148,9 @@ public:
     // NewChart). Checked after every change in builds with
     // assertions, and by the tests in every build.
     bool InvariantHolds() const;
+    // No chunk short of a quarter is followed by one it could take in (the two short of a chunk
+    // and a half): true of any chart built by appending, and kept by every removal.
+    bool ChunksTidy() const;
     // Queues a task to run on the user-interface thread after the current event has finished.
     using PostFunction = std::function<void(std::function<void()>)>;
 
@@ -304,16 +307,24 @@ private:
     // Items go in at the position, into the chunk there (and its band), which is cut into pieces
     // when it grows too long; or come out, chunks left empty or short being tidied.
     void putItems(std::size_t position, std::vector<std::unique_ptr<TChartItem>> items);
-    std::vector<std::unique_ptr<TChartItem>> takeItems(std::size_t begin, std::size_t end);
+    // The items taken out, and the chunks that lost them: tidyChunks looks at those and their
+    // neighbours once the items are gone from the canvas.
+    struct TTaken {
+        std::vector<std::unique_ptr<TChartItem>> items;
+        std::size_t firstChunk = 0;
+        std::size_t lastChunk = 0;
+    };
+    TTaken takeItems(std::size_t begin, std::size_t end);
     void splitChunk(std::size_t chunk, std::size_t cut);
     // The item belongs to the chunk from now on, keeping its top; its objects join `moving` when
     // they lie in another band (the caller moves them into the chunk's band).
     void enterChunk(TChartItem& item, TChartChunk& chunk, std::vector<TFcObject*>& moving);
-    void tidyChunks();
+    void tidyChunks(std::size_t firstChunk, std::size_t lastChunk);
+    bool takesInNext(std::size_t chunk) const; // a short chunk that the next one fits with
     // The list positions of the chunks' first items, from fromChunk on, when no chunk after
     // `through` changed its number of items.
     void renumberChunks(std::size_t fromChunk, std::size_t through = SIZE_MAX);
-    void reindexChunks(); // and the chunks' own positions too
+    void reindexChunks(std::size_t fromChunk = 0); // and the chunks' own positions too
     // New items' objects are made in the band of the chunk that will hold position.
     void makeNear(std::size_t position);
     void layOutChunk(TChartChunk& chunk, int& y);

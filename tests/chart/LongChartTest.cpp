@@ -169,6 +169,47 @@ TEST(LongChart, RemovalsLeaveFewChunksAndClearingLeavesOne) {
     EXPECT_EQ(h.canvas.BandCount(), 1);
 }
 
+// A pupil deleting block after block, from the top, the middle or the bottom, thins the chunks
+// as they go: a short chunk takes in its neighbour once the two fit in one.
+TEST(LongChart, RemovingOneBlockAtATimeKeepsTheChunksTidy) {
+    struct Case {
+        const char* what;
+        int (*at)(const LongChart&);
+    };
+    const Case cases[] = {
+        {"from the top", [](const LongChart&) { return 1; }},
+        {"from the middle", [](const LongChart& c) { return (c.chart.BlockCount() + 1) / 2; }},
+        {"from the bottom", [](const LongChart& c) { return c.chart.BlockCount(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LongChart h(400);
+        while (h.chart.BlockCount() > 10) {
+            h.remove(c.at(h), 1);
+            ASSERT_TRUE(h.chart.InvariantHolds());
+            ASSERT_TRUE(h.chart.ChunksTidy());
+        }
+        expectAsLaidOutFromScratch(h);
+        EXPECT_LE(h.canvas.BandCount(), 2);
+    }
+}
+
+// A short chunk above a long one: the long one shrinks block by block until the two fit in one,
+// and the short one above must take it in then.
+TEST(LongChart, AShortChunkTakesInTheLongOneBelowOnceTheyFit) {
+    LongChart h(200); // chunks of 48 blocks each
+    h.insert(50, 40); // the second chunk grows long, short of being cut
+    h.remove(5, 37);  // the first chunk grows short, too short to hold the second
+    ASSERT_TRUE(h.chart.ChunksTidy());
+    const int bands = h.canvas.BandCount();
+    for (int i = 0; i < 40; ++i) {
+        h.remove(30, 1); // in the second chunk
+        ASSERT_TRUE(h.chart.ChunksTidy()) << "after removal " << i;
+    }
+    EXPECT_LT(h.canvas.BandCount(), bands);
+    expectAsLaidOutFromScratch(h);
+}
+
 // An insert at the top repaints everything that moved, old places and new, in one area.
 TEST(LongChart, AnInsertAtTheTopRepaintsFromThereToTheNewBottom) {
     LongChart h(300);
