@@ -99,7 +99,7 @@ TFcHit TFlowChart::HitTest(TFcPoint p) const {
     // The topmost object near the point, the topmost whose interior holds it and the last line
     // passing close by, band by band (a band's box holds everything in it).
     for (const auto& band : m_bands) {
-        const TFcPoint local{p.x, p.y - band->m_dy};
+        const TFcPoint local{p.x, p.y - band->Offset()};
         if (band->m_liveObjects + band->m_liveLines == 0)
             continue;
         freshBox(*band);
@@ -167,7 +167,7 @@ TFcObject* TFlowChart::NearestObject(TFcKey arrow) const {
             if (!slot.object || !slot.visible)
                 continue;
             const long long dx = static_cast<long long>(slot.bounds.left) - s->m_left;
-            const long long dy = static_cast<long long>(slot.bounds.top) + band->m_dy - sTop;
+            const long long dy = static_cast<long long>(slot.bounds.top) + band->Offset() - sTop;
             const long long d = sign * (vertical ? dy : dx);
             if (d < 0)
                 continue;

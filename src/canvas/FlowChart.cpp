@@ -75,7 +75,7 @@ void TFcObject::SetBounds(int left, int top, int width, int height) {
         return;
     const TFcRect before = BoundsRect();
     m_left = left;
-    m_top = top - m_band->m_dy;
+    m_top = top - m_band->Offset();
     m_width = w;
     m_height = h;
     Owner().objectMoved(*this, before);
@@ -226,7 +226,7 @@ bool TFcObject::InteriorContains(TFcPoint p) const {
 TFcConnection::TFcConnection(TFlowChart& owner, TFcMade) : TFcItem(owner) {}
 
 std::vector<TFcPoint> TFcConnection::Points() const {
-    const int dy = m_band->m_dy;
+    const int dy = m_band->Offset();
     return {{m_points[0].x, m_points[0].y + dy}, {m_points[1].x, m_points[1].y + dy}};
 }
 
@@ -235,7 +235,7 @@ TFcRect TFcConnection::localDamage() const {
 }
 
 void TFcConnection::repaint() {
-    Owner().invalidate(localDamage().translated(0, m_band->m_dy));
+    Owner().invalidate(localDamage().translated(0, m_band->Offset()));
 }
 
 void TFcConnection::SetPen(const TFcPen& pen) {
@@ -251,7 +251,7 @@ void TFcConnection::SetPen(const TFcPen& pen) {
 
 void TFcConnection::reroute() {
     // Points are kept relative to the line's band.
-    const int dy = m_band->m_dy;
+    const int dy = m_band->Offset();
     TFcPoint first = m_points.front(), last = m_points.back();
     if (m_source) {
         first = m_source->LinkPoint(m_sourceLink);
@@ -289,6 +289,7 @@ TFlowChart::~TFlowChart() {
     m_selConnections.clear();
     m_connections.clear();
     m_objects.clear();
+    m_groups.clear();
     m_bands.clear();
 }
 
@@ -301,7 +302,7 @@ TFcObject* TFlowChart::AddObject(int left, int top, int width, int height, TFcSh
     TFcBand& b = band ? *band : *m_root;
     o->m_band = &b;
     o->m_left = left;
-    o->m_top = top - b.m_dy;
+    o->m_top = top - b.Offset();
     o->m_width = toSize16(width);
     o->m_height = toSize16(height);
     const TFcRect local = o->localRect();
@@ -411,7 +412,7 @@ TFcBand& TFlowChart::lineBand(const TFcConnection& c) const {
 void TFlowChart::linkLine(TFcConnection& c, TFcPoint from, TFcPoint to) {
     TFcBand& band = lineBand(c);
     c.m_band = &band;
-    c.m_points = {{{from.x, from.y - band.m_dy}, {to.x, to.y - band.m_dy}}};
+    c.m_points = {{{from.x, from.y - band.Offset()}, {to.x, to.y - band.Offset()}}};
     const TFcRect local = fcPointsBounds(c.m_points);
     compact(band);
     c.m_slot = band.m_lineSlots.size();
@@ -419,8 +420,11 @@ void TFlowChart::linkLine(TFcConnection& c, TFcPoint from, TFcPoint to) {
     ++band.m_liveLines;
     bandAdded(band, local, c.localDamage());
     for (TFcObject* end : {c.m_source, c.m_dest})
-        if (end && end->m_band != &band && end->m_band != m_root)
+        if (end && end->m_band != &band && end->m_band != m_root) {
             end->m_band->m_crossLines.push_back(&c);
+            if (TFcBand* group = end->m_band->m_group)
+                ++group->m_memberCrossLines;
+        }
 }
 
 void TFlowChart::unlinkLine(TFcConnection& c) {
@@ -430,8 +434,11 @@ void TFlowChart::unlinkLine(TFcConnection& c) {
     bandRemoved(band, c.localBounds(), c.localDamage());
     band.m_lineSlots[c.m_slot].connection = nullptr;
     for (TFcObject* end : {c.m_source, c.m_dest})
-        if (end && end->m_band != &band)
-            std::erase(end->m_band->m_crossLines, &c);
+        if (end && end->m_band != &band) {
+            const std::size_t gone = std::erase(end->m_band->m_crossLines, &c);
+            if (TFcBand* group = end->m_band->m_group)
+                group->m_memberCrossLines -= gone;
+        }
 }
 
 const TFcFont* TFlowChart::sharedFont(const TFcFont& font) {
@@ -457,7 +464,7 @@ void TFlowChart::forBandsMeeting(const TFcRect& area, bool lines, Visit visit) c
         if ((lines ? band->m_liveLines : band->m_liveObjects) == 0)
             continue;
         // Whatever meets the area lies within the band's box, so the box is tried first.
-        const TFcRect local = area.translated(0, -band->m_dy);
+        const TFcRect local = area.translated(0, -band->Offset());
         freshBox(*band);
         if (!band->m_box.intersects(local))
             continue;
@@ -513,8 +520,35 @@ void TFlowChart::compact(const TFcBand& band) {
 // ---------------------------------------------------------------------------------------------
 // Bands
 
+void TFlowChart::groupChanged(const TFcBand& band) {
+    // The group's box is worked out again from its bands' boxes when next needed.
+    if (TFcBand* group = band.m_group) {
+        ++group->m_revision;
+        group->m_boxStale = true;
+    }
+}
+
+void TFlowChart::swapBands(std::size_t a, std::size_t b) {
+    std::swap(m_bands[a], m_bands[b]);
+    m_bands[a]->m_index = a;
+    m_bands[b]->m_index = b;
+}
+
+void TFlowChart::leaveGroup(TFcBand& band) {
+    TFcBand* group = band.m_group;
+    if (!group)
+        return;
+    groupChanged(band);
+    band.m_dy += group->m_dy;
+    group->m_memberCrossLines -= band.m_crossLines.size();
+    std::erase(group->m_members, &band);
+    band.m_group = nullptr;
+    swapBands(band.m_index, m_loose++);
+}
+
 void TFlowChart::bandAdded(TFcBand& band, const TFcRect& local, const TFcRect& localDamage) {
     ++band.m_revision;
+    groupChanged(band);
     if (band.m_boxStale)
         return;
     if (band.m_boxEmpty) {
@@ -529,6 +563,7 @@ void TFlowChart::bandAdded(TFcBand& band, const TFcRect& local, const TFcRect& l
 
 void TFlowChart::bandRemoved(TFcBand& band, const TFcRect& local, const TFcRect& localDamage) {
     ++band.m_revision;
+    groupChanged(band);
     if (band.m_boxStale || band.m_boxEmpty)
         return;
     if (onEdge(local, band.m_box) || onEdge(localDamage, band.m_damage))
@@ -544,7 +579,6 @@ void TFlowChart::bandChanged(TFcBand& band, const TFcRect& before, const TFcRect
 void TFlowChart::freshBox(const TFcBand& band) const {
     if (!band.m_boxStale)
         return;
-    compact(band);
     band.m_boxEmpty = true;
     const auto add = [&band](const TFcRect& r, const TFcRect& damage) {
         if (band.m_boxEmpty) {
@@ -556,6 +590,17 @@ void TFlowChart::freshBox(const TFcBand& band) const {
             growBy(band.m_damage, damage);
         }
     };
+    if (band.m_isGroup) {
+        for (const TFcBand* member : band.m_members) {
+            freshBox(*member);
+            if (!member->m_boxEmpty)
+                add(member->m_box.translated(0, member->m_dy),
+                    member->m_damage.translated(0, member->m_dy));
+        }
+        band.m_boxStale = false;
+        return;
+    }
+    compact(band);
     for (const Slot& s : band.m_slots)
         if (s.object)
             add(s.bounds, s.bounds.inflated(kObjectDamageMargin));
@@ -571,12 +616,46 @@ TFcBand* TFlowChart::AddBand(std::size_t objects, std::size_t lines) {
     band->m_slots.reserve(objects);
     band->m_lineSlots.reserve(lines);
     band->m_index = m_bands.size() - 1;
+    swapBands(band->m_index, m_loose++);
     return band;
+}
+
+TFcBand* TFlowChart::AddBandGroup() {
+    m_groups.push_back(std::unique_ptr<TFcBand>(new TFcBand));
+    TFcBand* group = m_groups.back().get();
+    group->m_isGroup = true;
+    group->m_index = m_groups.size() - 1;
+    return group;
+}
+
+void TFlowChart::SetBandGroup(TFcBand* band, TFcBand* group) {
+    if (!band || band == m_root || band->m_isGroup || band->m_group == group ||
+        (group && !group->m_isGroup))
+        return;
+    leaveGroup(*band);
+    if (!group)
+        return;
+    band->m_group = group;
+    band->m_dy -= group->m_dy;
+    swapBands(band->m_index, --m_loose);
+    group->m_members.push_back(band);
+    group->m_memberCrossLines += band->m_crossLines.size();
+    groupChanged(*band);
 }
 
 void TFlowChart::RemoveBand(TFcBand* band) {
     if (!band || band == m_root)
         return;
+    if (band->m_isGroup) {
+        while (!band->m_members.empty())
+            leaveGroup(*band->m_members.back());
+        const std::size_t at = band->m_index;
+        m_groups[at] = std::move(m_groups.back());
+        m_groups[at]->m_index = at;
+        m_groups.pop_back();
+        return;
+    }
+    leaveGroup(*band);
     if (band->m_liveObjects > 0) {
         std::vector<TFcObject*> left;
         for (const Slot& s : band->m_slots)
@@ -584,17 +663,22 @@ void TFlowChart::RemoveBand(TFcBand* band) {
                 left.push_back(s.object);
         MoveToBand(left, nullptr);
     }
-    // The order of the bands means nothing: the last takes the removed one's place.
-    const std::size_t at = band->m_index;
-    m_bands[at] = std::move(m_bands.back());
-    m_bands[at]->m_index = at;
+    // The order of the bands means nothing but for the split between those in no group and the
+    // rest: the band goes to the end of the first part, then changes places with the last band.
+    swapBands(band->m_index, --m_loose);
+    swapBands(band->m_index, m_bands.size() - 1);
     m_bands.pop_back();
 }
 
 void TFlowChart::DropBand(TFcBand* band) {
     if (!band)
         return;
+    if (band->m_isGroup) {
+        RemoveBand(band);
+        return;
+    }
     TFcBand& b = *band;
+    leaveGroup(b);
     if ((m_dragObject && m_dragObject->m_band == band) ||
         (m_pressedSelected && m_pressedSelected->m_band == band))
         CancelDrag();
@@ -604,8 +688,8 @@ void TFlowChart::DropBand(TFcBand* band) {
         RemoveConnection(c);
     freshBox(b);
     if (!b.m_boxEmpty) {
-        invalidate(b.m_damage.translated(0, b.m_dy));
-        noteRectRemoved(b.m_box.translated(0, b.m_dy));
+        invalidate(b.m_damage.translated(0, b.Offset()));
+        noteRectRemoved(b.m_box.translated(0, b.Offset()));
     }
     // Whoever is told of an object going may still look at it and its lines.
     const auto elsewhere = [band](const TFcObject* o) { return o->m_band != band; };
@@ -671,7 +755,7 @@ void TFlowChart::MoveToBand(std::span<TFcObject* const> objects, TFcBand* band) 
         const TFcRect before = o->localRect();
         bandRemoved(from, before, before.inflated(kObjectDamageMargin));
         o->m_band = &to;
-        o->m_top = top - to.m_dy;
+        o->m_top = top - to.Offset();
         const TFcRect local = o->localRect();
         o->m_slot = to.m_slots.size();
         to.m_slots.push_back({local, o, slot.visible});
@@ -696,10 +780,14 @@ void TFlowChart::ShiftBands(std::span<TFcBand* const> bands, int dy) {
     for (TFcBand* band : bands) {
         if (!band || band == m_root)
             continue;
-        if (band->m_liveObjects + band->m_liveLines > 0) {
+        bool any = band->m_isGroup || band->m_liveObjects + band->m_liveLines > 0;
+        if (any) {
             freshBox(*band);
-            const TFcRect b = band->m_box.translated(0, band->m_dy);
-            const TFcRect d = band->m_damage.translated(0, band->m_dy);
+            any = !band->m_boxEmpty;
+        }
+        if (any) {
+            const TFcRect b = band->m_box.translated(0, band->Offset());
+            const TFcRect d = band->m_damage.translated(0, band->Offset());
             if (!moved) {
                 box = b;
                 damage = d;
@@ -710,8 +798,15 @@ void TFlowChart::ShiftBands(std::span<TFcBand* const> bands, int dy) {
             moved = true;
         }
         band->m_dy += dy;
-        for (TFcConnection* c : band->m_crossLines)
-            c->reroute();
+        groupChanged(*band);
+        if (!band->m_isGroup) {
+            for (TFcConnection* c : band->m_crossLines)
+                c->reroute();
+        } else if (band->m_memberCrossLines > 0) {
+            for (const TFcBand* member : band->m_members)
+                for (TFcConnection* c : member->m_crossLines)
+                    c->reroute();
+        }
     }
     if (moved) {
         invalidate(damage);
@@ -748,7 +843,7 @@ void TFlowChart::ShiftObjects(std::span<TFcObject* const> objects, int dy) {
     const auto flush = [this, &run, dy] {
         if (!run.band)
             return;
-        const int at = run.band->m_dy;
+        const int at = run.band->Offset();
         invalidate(run.damage.translated(0, at));
         invalidate(run.damage.translated(0, at + dy));
         noteRectChanged(run.bounds.translated(0, at), run.bounds.translated(0, at + dy));
@@ -798,7 +893,7 @@ void TFlowChart::ShiftObjects(std::span<TFcObject* const> objects, int dy) {
 void TFlowChart::objectMoved(TFcObject& object, const TFcRect& before) {
     const TFcRect after = object.BoundsRect();
     TFcBand& band = *object.m_band;
-    const TFcRect localBefore = before.translated(0, -band.m_dy);
+    const TFcRect localBefore = before.translated(0, -band.Offset());
     const TFcRect local = object.localRect();
     band.m_slots[object.m_slot].bounds = local;
     invalidate(before.inflated(kObjectDamageMargin));
@@ -945,11 +1040,17 @@ void TFlowChart::recomputeExtent() const {
     // The union of every band's box: a band's objects and lines are rescanned only when
     // something on the edge of its own box went.
     TFcRect e{0, 0, 0, 0};
-    for (const auto& band : m_bands) {
-        if (band->m_liveObjects + band->m_liveLines == 0)
+    for (std::size_t i = 0; i < m_loose; ++i) { // a group speaks for its bands
+        const TFcBand& band = *m_bands[i];
+        if (band.m_liveObjects + band.m_liveLines == 0)
             continue;
-        freshBox(*band);
-        growBy(e, band->m_box.translated(0, band->m_dy));
+        freshBox(band);
+        growBy(e, band.m_box.translated(0, band.m_dy));
+    }
+    for (const auto& group : m_groups) {
+        freshBox(*group);
+        if (!group->m_boxEmpty)
+            growBy(e, group->m_box.translated(0, group->m_dy));
     }
     m_extent = e;
     m_extentStale = false;

@@ -71,13 +71,19 @@ public:
 // moves everything in it at once, whatever its number: a long chart is kept as a run of bands,
 // and an edit near its top shifts the bands below instead of every object. Objects outside any
 // band lie in the canvas's own band, which never moves. Made and removed by the canvas.
+//
+// Bands may be gathered into groups (TFlowChart::AddBandGroup): a group holds no objects of its
+// own, and shifting it moves every band in it at once, so a run of hundreds of bands below an
+// edit moves in a few steps.
 class TFcBand {
 public:
     TFcBand(const TFcBand&) = delete;
     TFcBand& operator=(const TFcBand&) = delete;
 
-    // How far the band has been shifted down (up when negative) since it was made.
-    int Offset() const { return m_dy; }
+    // How far the band has been shifted down (up when negative) since it was made, with the
+    // shifts of its group.
+    int Offset() const { return m_group ? m_dy + m_group->m_dy : m_dy; }
+    const TFcBand* Group() const { return m_group; } // the group it moves with, if any
     // Counts every change within the band other than shifts of the band itself: an object or
     // line added, removed, moved, resized or repainted wider. Equal counts: the band's content
     // still lies as it did, relative to the band.
@@ -105,7 +111,8 @@ private:
     };
 
     // What shifts and the extent read comes first, together.
-    int m_dy = 0;
+    int m_dy = 0;               // the band's own shift; its group's comes on top
+    TFcBand* m_group = nullptr; // the group it moves with, if any
     mutable bool m_boxEmpty = true;
     mutable bool m_boxStale = false;
     std::uint64_t m_revision = 0;
@@ -124,7 +131,14 @@ private:
     mutable std::size_t m_holes = 0;
     mutable std::vector<LineSlot> m_lineSlots;
     mutable std::size_t m_lineHoles = 0;
-    std::size_t m_index = 0; // in the canvas's band list
+    std::size_t m_index = 0; // in the canvas's band list (or group list)
+
+    // A group: the bands that move with it, and how many lines leave them. Its box and damage
+    // are the union of theirs, relative to the group; its revision counts their changes and
+    // their own shifts.
+    bool m_isGroup = false;
+    std::vector<TFcBand*> m_members;
+    std::size_t m_memberCrossLines = 0;
 };
 
 // Only the canvas makes objects and connections: each lives in a node of the canvas's lists.
@@ -176,10 +190,10 @@ public:
     const void* Tag = nullptr; // whatever the object stands for, to the one who made it
 
     int Left() const { return m_left; }
-    int Top() const { return m_top + m_band->m_dy; }
+    int Top() const { return m_top + m_band->Offset(); }
     int Width() const { return m_width; }
     int Height() const { return m_height; }
-    TFcRect BoundsRect() const { return localRect().translated(0, m_band->m_dy); }
+    TFcRect BoundsRect() const { return localRect().translated(0, m_band->Offset()); }
     TFcShape Shape() const { return m_shape; }
     int EdgeFlags() const { return m_edgeFlags; }
     int EdgeSides() const { return m_edgeSides; }
@@ -311,7 +325,7 @@ public:
     int DestLink() const { return m_destLink; }
     // First point on the source link point, last on the destination link point (or free end).
     std::vector<TFcPoint> Points() const;
-    TFcRect BoundsRect() const { return localBounds().translated(0, m_band->m_dy); }
+    TFcRect BoundsRect() const { return localBounds().translated(0, m_band->Offset()); }
     // Later connections are painted over earlier ones. Strictly increasing with creation.
     std::uint64_t Order() const { return m_order; }
     int Style() const { return m_style; } // 0 straight polyline
@@ -450,9 +464,16 @@ public:
     // lines that leave the band: repaints, scroll extent and lines end as moving each object
     // would. The canvas's own band never moves.
     void ShiftBand(TFcBand* band, int dy);
-    // ShiftBand for each band, repainted once.
+    // ShiftBand for each band, repainted once. A band and its group are not both given.
     void ShiftBands(std::span<TFcBand* const> bands, int dy);
     int BandCount() const { return static_cast<int>(m_bands.size()) - 1; }
+    // A group of bands: shifted (ShiftBand), it moves every band in it. It holds no objects;
+    // RemoveBand lets its bands go, where they are.
+    TFcBand* AddBandGroup();
+    // The band moves with the group from now on (with none when null), where it stands: nothing
+    // moves or repaints. A group is not put into a group.
+    void SetBandGroup(TFcBand* band, TFcBand* group);
+    int GroupCount() const { return static_cast<int>(m_groups.size()); }
 
     // ---- selection ----
     TFcObject* SelectedObject() const; // exactly one object and no connection selected
@@ -539,6 +560,11 @@ private:
     void bandChanged(TFcBand& band, const TFcRect& before, const TFcRect& beforeDamage,
                      const TFcRect& after, const TFcRect& afterDamage);
     void freshBox(const TFcBand& band) const;
+    // Tells the band's group, if any, that the band's content or place changed; and takes a
+    // band out of its group, where it stands.
+    static void groupChanged(const TFcBand& band);
+    void leaveGroup(TFcBand& band);
+    void swapBands(std::size_t a, std::size_t b);
     // The band a line belongs in: its ends' band when they share one, else the canvas's own.
     TFcBand& lineBand(const TFcConnection& connection) const;
     // Puts a line with these ends (canvas coordinates) into its band's index, or takes it out.
@@ -553,6 +579,8 @@ private:
     ObjectList m_objects;
     ConnectionList m_connections;
     std::vector<std::unique_ptr<TFcBand>> m_bands; // the canvas's own band first
+    std::size_t m_loose = 1; // m_bands holds the bands in no group first, then those in one
+    std::vector<std::unique_ptr<TFcBand>> m_groups;
     TFcBand* m_root = nullptr;
     std::uint64_t m_nextOrder = 1;
     std::vector<TFcObject*> m_selObjects;

@@ -23,8 +23,24 @@ constexpr std::size_t kChunkItems = 96;
 } // namespace
 
 // A run of consecutive chart items with their own canvas band.
+// Sections of up to twice this many chunks share a band group on the canvas: an edit shifts the
+// bands of its own section and the groups of the sections below, a few dozen steps where a long
+// chart has hundreds of chunks.
+constexpr std::size_t kSectionChunks = 16;
+
+struct TChartSection {
+    TFcBand* group = nullptr;
+    std::size_t chunks = 0; // consecutive, from where the section before ends
+    // As for a chunk: the group's revision when the section was last laid out, and its extent
+    // then. The group counts every change of its bands, their own shifts among them.
+    std::uint64_t laidOut = ~std::uint64_t{0};
+    int top = 0; // relative to the group
+    int height = 0;
+};
+
 struct TChartChunk {
     TFcBand* band = nullptr;
+    TChartSection* section = nullptr;
     std::vector<std::unique_ptr<TChartItem>> items;
     std::size_t pos = 0; // position among the chunks
     // The band's revision when the chunk was last laid out, and the height of its items then:
@@ -267,6 +283,9 @@ void TChart::ClearChart() {
         chunk.items.clear();
         m_chunks.pop_back();
     }
+    for (const auto& section : m_sections)
+        m_canvas.RemoveBand(section->group);
+    m_sections.clear();
     m_firsts.clear();
     m_count = 0;
     changed();
@@ -511,31 +530,50 @@ void TChart::noteChange(const TFcObject* object) {
 
 void TChart::Relayout() {
     TFcUpdateBracket bracket(m_canvas);
-    // A chunk stacked as it was last laid out moves as a whole; a run of such chunks that all
-    // move by the same amount (everything below an edit) is shifted in one step.
+    // A chunk stacked as it was last laid out moves as a whole, and so does a section all of
+    // whose chunks are; a run of them that all move by the same amount (everything below an
+    // edit) is shifted in one step.
     int runShift = 0;
     m_bandList.clear();
     auto flush = [this, &runShift] {
         m_canvas.ShiftBands(m_bandList, runShift);
         m_bandList.clear();
     };
-    int y = LayoutTop;
-    for (const auto& chunk : m_chunks) {
-        TChartChunk& c = *chunk;
-        if (c.items.empty())
-            continue;
-        if (c.laidOut != c.band->Revision()) {
-            flush();
-            layOutChunk(c, y);
-            continue;
-        }
-        const int shift = y - (c.top + c.band->Offset());
+    auto shiftBy = [&](TFcBand* band, int shift) {
         if (shift != runShift)
             flush();
         runShift = shift;
         if (shift != 0)
-            m_bandList.push_back(c.band);
-        y += c.height;
+            m_bandList.push_back(band);
+    };
+    int y = LayoutTop;
+    std::size_t ci = 0;
+    for (const auto& sp : m_sections) {
+        TChartSection& section = *sp;
+        const std::size_t end = ci + section.chunks;
+        if (section.laidOut == section.group->Revision()) {
+            shiftBy(section.group, y - (section.top + section.group->Offset()));
+            y += section.height;
+            ci = end;
+            continue;
+        }
+        const int y0 = y;
+        for (; ci < end; ++ci) {
+            TChartChunk& c = *m_chunks[ci];
+            if (c.items.empty())
+                continue;
+            if (c.laidOut != c.band->Revision()) {
+                flush();
+                layOutChunk(c, y);
+                continue;
+            }
+            shiftBy(c.band, y - (c.top + c.band->Offset()));
+            y += c.height;
+        }
+        flush(); // the section's own bands have moved before its revision is noted
+        section.top = y0 - section.group->Offset();
+        section.height = y - y0;
+        section.laidOut = section.group->Revision();
     }
     flush();
 }
@@ -754,6 +792,9 @@ void TChart::putItems(std::size_t position, std::vector<std::unique_ptr<TChartIt
         m_chunks.push_back(std::make_unique<TChartChunk>());
         m_chunks.back()->band = addBand();
         m_firsts.push_back(0);
+        m_sections.push_back(std::make_unique<TChartSection>());
+        m_sections.back()->group = m_canvas.AddBandGroup();
+        joinSection(*m_chunks.back(), *m_sections.back());
     }
     const std::size_t at = chunkIndexAt(std::min(position, m_count));
     TChartChunk& chunk = *m_chunks[at];
@@ -870,9 +911,47 @@ void TChart::splitChunk(std::size_t at, std::size_t cut) {
     }
     chunk.items.resize(cut);
     chunk.laidOut = ~std::uint64_t{0};
+    for (const auto& piece : pieces)
+        joinSection(*piece, *chunk.section);
     m_chunks.insert(m_chunks.begin() + static_cast<std::ptrdiff_t>(at + 1),
                     std::make_move_iterator(pieces.begin()), std::make_move_iterator(pieces.end()));
     reindexChunks(at);
+    cutSection(*chunk.section);
+}
+
+void TChart::joinSection(TChartChunk& chunk, TChartSection& section) {
+    chunk.section = &section;
+    ++section.chunks;
+    m_canvas.SetBandGroup(chunk.band, section.group);
+}
+
+void TChart::cutSection(TChartSection& section) {
+    if (section.chunks <= 2 * kSectionChunks)
+        return;
+    std::size_t first = 0;
+    auto at = m_sections.begin();
+    for (; at->get() != &section; ++at)
+        first += (*at)->chunks;
+    // The chunks past the first kSectionChunks go to a new section right after it.
+    auto rest = std::make_unique<TChartSection>();
+    rest->group = m_canvas.AddBandGroup();
+    const std::size_t end = first + section.chunks;
+    section.chunks = kSectionChunks;
+    for (std::size_t ci = first + kSectionChunks; ci < end; ++ci)
+        joinSection(*m_chunks[ci], *rest);
+    m_sections.insert(at + 1, std::move(rest));
+}
+
+void TChart::leaveSection(TChartChunk& chunk) {
+    TChartSection* section = chunk.section;
+    if (!section)
+        return;
+    chunk.section = nullptr;
+    m_canvas.SetBandGroup(chunk.band, nullptr);
+    if (--section->chunks > 0)
+        return;
+    m_canvas.RemoveBand(section->group);
+    std::erase_if(m_sections, [section](const auto& s) { return s.get() == section; });
 }
 
 bool TChart::takesInNext(std::size_t chunk) const {
@@ -896,6 +975,7 @@ void TChart::tidyChunks(std::size_t firstChunk, std::size_t lastChunk) {
     std::size_t last = lastChunk;
     std::size_t erasedFrom = SIZE_MAX;
     const auto erase = [&](std::size_t at) {
+        leaveSection(*m_chunks[at]);
         dropBand(m_chunks[at]->band);
         m_chunks.erase(m_chunks.begin() + static_cast<std::ptrdiff_t>(at));
         m_firsts.erase(m_firsts.begin() + static_cast<std::ptrdiff_t>(at));
@@ -965,6 +1045,19 @@ bool TChart::InvariantHolds() const {
         return false;
     std::size_t i = 0;
     if (m_firsts.size() != m_chunks.size())
+        return false;
+    // The sections cover the chunks in order, each chunk's band in its section's group.
+    std::size_t covered = 0;
+    for (const auto& section : m_sections) {
+        if (section->chunks == 0 || section->chunks > 2 * kSectionChunks)
+            return false;
+        for (std::size_t k = covered; k < covered + section->chunks; ++k)
+            if (k >= m_chunks.size() || m_chunks[k]->section != section.get() ||
+                m_chunks[k]->band->Group() != section->group)
+                return false;
+        covered += section->chunks;
+    }
+    if (covered != m_chunks.size())
         return false;
     for (std::size_t ci = 0; ci < m_chunks.size(); ++ci) {
         const auto& chunk = m_chunks[ci];

@@ -16,6 +16,7 @@
 
 class TChart;
 struct TChartChunk;
+struct TChartSection;
 
 // A block as the chain holds it: type, parameter record, caption and height. What it takes to
 // make the block again exactly as it was (undo, the clipboard, a move).
@@ -328,6 +329,13 @@ private:
     // New items' objects are made in the band of the chunk that will hold position.
     void makeNear(std::size_t position);
     void layOutChunk(TChartChunk& chunk, int& y);
+    // ---- the sections: runs of consecutive chunks whose bands move together ----
+    // The chunk joins the section (as its last chunk, or next to a chunk already in it); a
+    // section grown too long is cut in two; a chunk about to go leaves its section, and a section
+    // left empty goes.
+    void joinSection(TChartChunk& chunk, TChartSection& section);
+    void cutSection(TChartSection& section);
+    void leaveSection(TChartChunk& chunk);
     void registerItem(TChartItem& item);
     void unregisterItem(const TChartItem& item);
     // Asserts InvariantHolds in builds with assertions.
@@ -340,6 +348,7 @@ private:
     TFlowChart& m_canvas;
     PostFunction m_post;
     std::vector<std::unique_ptr<TChartChunk>> m_chunks;
+    std::vector<std::unique_ptr<TChartSection>> m_sections; // in order, covering every chunk
     std::vector<std::size_t> m_firsts;   // list position of each chunk's first item
     std::size_t m_count = 0;             // items in all chunks
     TFcBand* m_makeBand = nullptr;       // where new items' objects are made (see makeNear)

@@ -126,16 +126,16 @@ TEST(FcObjectTest, FontsAreEachItemsOwnThoughShared) {
     EXPECT_EQ(&c.AddObject(60, 0, 10, 10, ShapeRectangle)->Font(), &a->Font());
 }
 
-// A shift of many objects at once, or of the band that holds them, ends as moving each with
+// A shift of many objects at once, of the band that holds them, or of a group of bands that hold
+// them, ends as moving each with
 // SetBounds would: the same bounds, lines, extent, scroll limits and painted area, whether the
 // objects move down or up, with a line to an object left where it was, and the bottom object
 // taking the extent along.
 TEST(ShiftObjectsTest, EndsAsMovingEachObjectWould) {
-    enum class How { ShiftObjects, ShiftBand };
-    for (const How how : {How::ShiftObjects, How::ShiftBand})
+    enum class How { ShiftObjects, ShiftBand, ShiftGroup };
+    for (const How how : {How::ShiftObjects, How::ShiftBand, How::ShiftGroup})
         for (const int dy : {40, -7}) {
-            SCOPED_TRACE(testing::Message()
-                         << (how == How::ShiftBand ? "band " : "objects ") << dy);
+            SCOPED_TRACE(testing::Message() << static_cast<int>(how) << " by " << dy);
             struct Canvas {
                 TFlowChart fc;
                 Recorder painted;
@@ -169,13 +169,28 @@ TEST(ShiftObjectsTest, EndsAsMovingEachObjectWould) {
                 one.fc.MoveToBand(moved(one), band);
                 EXPECT_EQ(one.spots[1].marker->Band(), band);
                 EXPECT_EQ(one.spots[0].marker->Band(), nullptr);
+            } else if (how == How::ShiftGroup) {
+                // The second spot and the block in one band, the third spot (with the line
+                // leaving it) in another, the first of them already shifted on its own.
+                const std::vector<TFcObject*> all = moved(one);
+                TFcBand* upper = one.fc.AddBand();
+                TFcBand* lower = one.fc.AddBand();
+                one.fc.MoveToBand(std::span(all).first(5), upper);
+                one.fc.MoveToBand(std::span(all).subspan(5), lower);
+                one.fc.ShiftBand(upper, 3);
+                one.fc.ShiftBand(upper, -3);
+                band = one.fc.AddBandGroup();
+                one.fc.SetBandGroup(upper, band);
+                one.fc.SetBandGroup(lower, band);
+                EXPECT_EQ(one.spots[2].marker->Band(), lower);
+                EXPECT_EQ(one.fc.GroupCount(), 1);
             }
             one.fc.setListener(&one.painted);
             each.fc.setListener(&each.painted);
-            if (how == How::ShiftBand)
-                one.fc.ShiftBand(band, dy);
-            else
+            if (how == How::ShiftObjects)
                 one.fc.ShiftObjects(moved(one), dy);
+            else
+                one.fc.ShiftBand(band, dy);
             {
                 TFcUpdateBracket bracket(each.fc);
                 for (TFcObject* o : moved(each))
@@ -270,6 +285,106 @@ TEST(FcBandTest, ObjectsKeepTheirPlaceAsBandsComeAndGo) {
     // The canvas's own band never moves.
     fc.ShiftBand(nullptr, 10);
     EXPECT_EQ(top.base->Top(), 16);
+}
+
+// A group moves its bands together; a band keeps its place as it joins or leaves a group or
+// moves on its own within one, and the extent, hit tests, revisions and lines follow throughout.
+TEST(FcBandTest, GroupsMoveTheirBandsTogether) {
+    TFlowChart fc;
+    fc.setClientSize(100, 100);
+    Spot top = makeSpot(fc, 70, 16);
+    Spot mid = makeSpot(fc, 70, 100);
+    Spot low = makeSpot(fc, 70, 200);
+    TFcBand* a = fc.AddBand();
+    TFcBand* b = fc.AddBand();
+    fc.MoveToBand(std::vector<TFcObject*>{mid.base, mid.marker, mid.upper, mid.lower}, a);
+    fc.MoveToBand(std::vector<TFcObject*>{low.base, low.marker, low.upper, low.lower}, b);
+    TFcConnection* across = fc.AddConnection(top.marker, low.marker, 10, 2);
+    fc.ShiftBand(b, 10); // b was shifted before joining: it keeps its place
+    TFcBand* group = fc.AddBandGroup();
+    fc.SetBandGroup(a, group);
+    fc.SetBandGroup(b, group);
+    EXPECT_EQ(fc.BandCount(), 2); // a group is no band of objects
+    EXPECT_EQ(low.marker->Top(), 219);
+    EXPECT_EQ(b->Offset(), 10);
+    // Shifting the group moves both bands and the line leaving one of them.
+    fc.ShiftBand(group, 50);
+    EXPECT_EQ(mid.marker->Top(), 159);
+    EXPECT_EQ(low.marker->Top(), 269);
+    EXPECT_EQ(a->Offset(), 50);
+    EXPECT_EQ(b->Offset(), 60);
+    EXPECT_EQ(across->Points().back(), (TFcPoint{115, 269}));
+    EXPECT_EQ(fc.Extent().bottom, 293);
+    EXPECT_EQ(fc.HitTest({100, 275}).object, low.marker);
+    // A member moves on its own within the group; the group counts it as a change.
+    const std::uint64_t revision = group->Revision();
+    fc.ShiftBand(b, -30);
+    EXPECT_EQ(low.marker->Top(), 239);
+    EXPECT_GT(group->Revision(), revision);
+    EXPECT_EQ(fc.Extent().bottom, 263); // the line down to low's lower anchor at 262
+    // Shifted up, the group takes the extent's bottom with it.
+    fc.ShiftBand(group, -40);
+    EXPECT_EQ(mid.base->BoundsRect(), (TFcRect{70, 110, 160, 142}));
+    EXPECT_EQ(fc.Extent().bottom, 223);
+    // An object on the group's bottom edge goes: the extent shrinks to what is left.
+    fc.RemoveObject(low.lower);
+    EXPECT_EQ(fc.Extent().bottom, 222);
+    // Leaving the group, a band stays where it is and no longer moves with it.
+    fc.SetBandGroup(a, nullptr);
+    EXPECT_EQ(mid.base->Top(), 110);
+    fc.ShiftBand(group, 5);
+    EXPECT_EQ(mid.base->Top(), 110);
+    EXPECT_EQ(low.marker->Top(), 204);
+    EXPECT_EQ(across->Points().back(), (TFcPoint{115, 204}));
+    // Dropping the group lets its bands go where they stand; dropping a band leaves the group.
+    fc.SetBandGroup(a, group);
+    fc.DropBand(b);
+    EXPECT_EQ(fc.ConnectionCount(), 4); // the two lines of each spot left
+    EXPECT_EQ(fc.Extent().bottom, 143);
+    fc.RemoveBand(group);
+    EXPECT_EQ(fc.GroupCount(), 0);
+    EXPECT_EQ(mid.base->Top(), 110);
+    EXPECT_EQ(a->Offset(), 10);
+    EXPECT_EQ(fc.HitTest({100, 125}).object, mid.marker);
+    fc.ShiftBand(a, 1);
+    EXPECT_EQ(fc.Extent().bottom, 144);
+}
+
+// Whether a band is in a group, has left one or never joined one, and whatever bands came and
+// went before it, the extent holds exactly what it holds as it moves down and back up.
+TEST(FcBandTest, EveryBandCountsForTheExtentInOrOutOfAGroup) {
+    TFlowChart fc;
+    std::vector<TFcBand*> bands;
+    for (int i = 0; i < 5; ++i) {
+        bands.push_back(fc.AddBand());
+        fc.AddObject(10 * i, 100 * i, 20, 20, ShapeRectangle, bands.back());
+    }
+    TFcBand* group = fc.AddBandGroup();
+    for (int i : {0, 1, 2, 4})
+        fc.SetBandGroup(bands[static_cast<std::size_t>(i)], group);
+    fc.SetBandGroup(bands[1], nullptr); // left its group
+    fc.RemoveBand(bands[0]);            // its object stays, in the canvas's own band
+    fc.DropBand(bands[4]);              // went with its object
+    bands[4] = fc.AddBand();            // made while others are in a group
+    fc.AddObject(40, 400, 20, 20, ShapeRectangle, bands[4]);
+    const auto everything = [&fc] {
+        TFcRect all{0, 0, 0, 0};
+        for (const TFcObject& o : fc.Objects())
+            all = all.united(o.BoundsRect());
+        return all;
+    };
+    EXPECT_EQ(fc.BandCount(), 4);
+    for (std::size_t i : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE(i);
+        fc.ShiftBand(bands[i], 1000);
+        EXPECT_EQ(fc.Extent(), everything());
+        fc.ShiftBand(bands[i], -1000);
+        EXPECT_EQ(fc.Extent(), everything());
+        fc.ShiftBand(group, 1000);
+        EXPECT_EQ(fc.Extent(), everything());
+        fc.ShiftBand(group, -1000);
+        EXPECT_EQ(fc.Extent(), everything());
+    }
 }
 
 // Dropping a band with everything in it ends as removing each of its objects would: the line to

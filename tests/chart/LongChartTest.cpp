@@ -119,39 +119,57 @@ void expectAsLaidOutFromScratch(const LongChart& h) {
 }
 
 TEST(LongChart, EditsAnywhereLeaveItAsAFreshLayoutWould) {
-    LongChart h(300);
-    EXPECT_GT(h.canvas.BandCount(), 3) << "a chart this long is kept in several chunks";
-    expectAsLaidOutFromScratch(h);
-    struct Edit {
-        const char* what;
-        std::function<void(LongChart&)> run;
-    };
-    const std::vector<Edit> edits = {
-        {"insert at the first spot", [](LongChart& c) { c.insert(0, 1); }},
-        {"insert three in the middle", [](LongChart& c) { c.insert(150, 3); }},
-        {"insert above the end", [](LongChart& c) { c.insert(c.chart.BlockCount(), 1); }},
-        {"remove the first block", [](LongChart& c) { c.remove(1, 1); }},
-        {"remove a run across chunks", [](LongChart& c) { c.remove(40, 120); }},
-        {"a block grows in place",
-         [](LongChart& c) { c.chart.RestoreBlock(5, copyNamed(c.model[4], NamedBlockHeight)); }},
-        {"a block's height set, then laid out",
-         [](LongChart& c) {
-             c.chart.SetBlockHeight(c.chart.BlockAt(100), NamedBlockHeight);
-             c.chart.Relayout();
-         }},
-        {"insert many at once", [](LongChart& c) { c.insert(10, 250); }},
-        {"delete one block as the user does",
-         [](LongChart& c) {
-             c.model.erase(c.model.begin() + 20);
-             c.chart.DeleteBlock(c.chart.BlockAt(21));
-         }},
-        {"remove nearly all", [](LongChart& c) { c.remove(2, c.chart.BlockCount() - 3); }},
-        {"grow again from the top", [](LongChart& c) { c.insert(0, 200); }},
-    };
-    for (const Edit& edit : edits) {
-        SCOPED_TRACE(edit.what);
-        edit.run(h);
+    // 300 blocks: a few chunks in one section; 2,400: about fifty chunks in a few sections.
+    for (const int blocks : {300, 2400}) {
+        SCOPED_TRACE(blocks);
+        LongChart h(blocks);
+        EXPECT_GT(h.canvas.BandCount(), 3) << "a chart this long is kept in several chunks";
+        if (blocks > 1000) {
+            EXPECT_GT(h.canvas.GroupCount(), 1) << "and its chunks in several sections";
+        }
         expectAsLaidOutFromScratch(h);
+        struct Edit {
+            const char* what;
+            std::function<void(LongChart&)> run;
+        };
+        const std::vector<Edit> edits = {
+            {"insert at the first spot", [](LongChart& c) { c.insert(0, 1); }},
+            {"insert three in the middle", [](LongChart& c) { c.insert(150, 3); }},
+            {"insert above the end", [](LongChart& c) { c.insert(c.chart.BlockCount(), 1); }},
+            {"remove the first block", [](LongChart& c) { c.remove(1, 1); }},
+            {"remove a run across chunks", [](LongChart& c) { c.remove(40, 120); }},
+            {"a block grows in place",
+             [](LongChart& c) {
+                 c.chart.RestoreBlock(5, copyNamed(c.model[4], NamedBlockHeight));
+             }},
+            {"a block's height set, then laid out",
+             [](LongChart& c) {
+                 c.chart.SetBlockHeight(c.chart.BlockAt(100), NamedBlockHeight);
+                 c.chart.Relayout();
+             }},
+            {"insert many at once", [](LongChart& c) { c.insert(10, 250); }},
+            {"delete one block as the user does",
+             [](LongChart& c) {
+                 c.model.erase(c.model.begin() + 20);
+                 c.chart.DeleteBlock(c.chart.BlockAt(21));
+             }},
+            {"remove a third from the middle",
+             [](LongChart& c) { c.remove(c.chart.BlockCount() / 3, c.chart.BlockCount() / 3); }},
+            {"insert at the first spot again", [](LongChart& c) { c.insert(0, 1); }},
+            {"grow a chunk until it is cut, one block at a time",
+             [](LongChart& c) {
+                 for (int i = 0; i < 120; ++i)
+                     c.insert(c.chart.BlockCount() / 2, 1);
+             }},
+            {"remove the first block again", [](LongChart& c) { c.remove(1, 1); }},
+            {"remove nearly all", [](LongChart& c) { c.remove(2, c.chart.BlockCount() - 3); }},
+            {"grow again from the top", [](LongChart& c) { c.insert(0, 200); }},
+        };
+        for (const Edit& edit : edits) {
+            SCOPED_TRACE(edit.what);
+            edit.run(h);
+            expectAsLaidOutFromScratch(h);
+        }
     }
 }
 
