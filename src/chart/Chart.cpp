@@ -939,7 +939,9 @@ void TChart::cutSection(TChartSection& section) {
     section.chunks = kSectionChunks;
     for (std::size_t ci = first + kSectionChunks; ci < end; ++ci)
         joinSection(*m_chunks[ci], *rest);
+    TChartSection& next = *rest;
     m_sections.insert(at + 1, std::move(rest));
+    cutSection(next); // a paste of thousands of blocks leaves it long still
 }
 
 void TChart::leaveSection(TChartChunk& chunk) {

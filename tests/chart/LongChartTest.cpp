@@ -162,6 +162,7 @@ TEST(LongChart, EditsAnywhereLeaveItAsAFreshLayoutWould) {
                      c.insert(c.chart.BlockCount() / 2, 1);
              }},
             {"remove the first block again", [](LongChart& c) { c.remove(1, 1); }},
+            {"insert thousands at once", [](LongChart& c) { c.insert(100, 3000); }},
             {"remove nearly all", [](LongChart& c) { c.remove(2, c.chart.BlockCount() - 3); }},
             {"grow again from the top", [](LongChart& c) { c.insert(0, 200); }},
         };
