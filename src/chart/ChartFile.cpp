@@ -12,6 +12,30 @@ namespace {
 constexpr std::string_view kRootName = "KELMORAX";
 constexpr std::string_view kRecordName = "record";
 
+// Whether copying this element into a record would keep it exactly: every node an ordinary
+// named element and no namespace anywhere. The copy drops namespaces, turns other kinds into
+// ordinary elements and keeps the record's own name for a nameless root, so only then may the
+// element be written as it stands.
+bool copiesUnchanged(const TSimpleXMLElem* root) {
+    if (!root)
+        return false;
+    std::vector<const TSimpleXMLElem*> work{root};
+    while (!work.empty()) {
+        const TSimpleXMLElem* e = work.back();
+        work.pop_back();
+        if (e->Kind() != TSimpleXMLElemKind::Classic || e->Name().empty() || !e->Namespace.empty())
+            return false;
+        const TSimpleXMLProps& props = e->Properties();
+        for (int i = 0; i < props.Count(); ++i)
+            if (!props.ItemAt(i)->NameSpace.empty())
+                return false;
+        const TSimpleXMLElems& items = e->Items();
+        for (int i = 0; i < items.Count(); ++i)
+            work.push_back(items.ItemAt(i));
+    }
+    return true;
+}
+
 } // namespace
 
 TChartFile::TChartFile(TChart& chart, std::string applicationTitle)
@@ -188,12 +212,18 @@ files::TResult<std::vector<TBlockCopy>> TChartFile::BlocksOfDocument(const TSimp
         // Only the first element of each child of the root counts, and only its type
         // attribute decides what block it becomes; every name is ignored.
         const TSimpleXMLElem* e = children.ItemAt(i)->Items().ItemAt(0);
-        record.CopyFrom(e);
+        // Most records are plain and are written straight from the file's tree; the rest are
+        // copied first, as the block will keep them.
+        const bool plain = copiesUnchanged(e);
+        if (!plain)
+            record.CopyFrom(e);
+        const TSimpleXMLElem& source = plain ? *e : record;
         const std::optional<BlockType> type =
-            BlockTypeFrom(record.Properties().AttributeInt("type", -1));
+            BlockTypeFrom(source.Properties().AttributeInt("type", -1));
         if (!type)
             continue;
-        std::string text = m_recordDocument.SaveToText();
+        std::string text =
+            plain ? m_recordDocument.SaveToTextWithRoot(source) : m_recordDocument.SaveToText();
         // A record the block cannot read back (a processing instruction or declaration posing
         // as one) could never be saved or turned into a listing: such a chart is refused now,
         // before the pupil adds work to it that could not be kept.
@@ -222,12 +252,12 @@ files::TResult<std::vector<TBlockCopy>> TChartFile::BlocksOfDocument(const TSimp
         const TBlockInfo& info = BlockInfo(*type);
         std::string name;
         if (info.captionName == TCaptionName::Phrase) {
-            const std::int64_t index = record.Items().ChildInt(info.nameChild, -1);
+            const std::int64_t index = source.Items().ChildInt(info.nameChild, -1);
             name = index >= 0 && index < std::int64_t(m_phrases.size())
                        ? m_phrases[static_cast<std::size_t>(index)]
                        : std::to_string(index);
         } else if (info.captionName == TCaptionName::Text) {
-            name = XmlDecode(record.Items().ChildText(info.nameChild, {}));
+            name = XmlDecode(source.Items().ChildText(info.nameChild, {}));
         }
         TBlockCaption caption{std::string(info.caption), BlockHeight};
         if (!name.empty())

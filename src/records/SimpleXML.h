@@ -365,6 +365,9 @@ public:
     void LoadFromText(std::string_view text);
     // The prolog (a default header is added first when the prolog is empty), then the root.
     std::string SaveToText();
+    // The prolog as SaveToText writes it, then the given element in place of the root: an
+    // element of another tree is written as this document would write it once copied in.
+    std::string SaveToTextWithRoot(const TSimpleXMLElem& root);
     // Reads the whole file, then as LoadFromText. Throws ESimpleXMLFileError when the file
     // cannot be read (the document is then unchanged), ESimpleXMLError on a parse error.
     void LoadFromFile(const std::string& path);

@@ -268,6 +268,10 @@ std::string TSimpleXMLElem::SaveToText(std::string_view prefix) const {
 }
 
 std::string TSimpleXML::SaveToText() {
+    return SaveToTextWithRoot(*m_root);
+}
+
+std::string TSimpleXML::SaveToTextWithRoot(const TSimpleXMLElem& root) {
     if (m_prolog.Count() == 0)
         m_prolog.Add(std::make_unique<TSimpleXMLElemHeader>());
     // The last text read or written is the best guess of this one's size; an edit since then
@@ -275,7 +279,7 @@ std::string TSimpleXML::SaveToText() {
     TSimpleXMLWriter writer(m_writeHint + m_writeHint / 8);
     for (int i = 0; i < m_prolog.Count(); ++i)
         writer.writeTree(*m_prolog.ItemAt(i), {});
-    writer.writeTree(*m_root, {});
+    writer.writeTree(root, {});
     std::string out = writer.finish();
     m_writeHint = out.size();
     return out;

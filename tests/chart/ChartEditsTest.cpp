@@ -356,12 +356,71 @@ TEST(ChartBlocksText, BlocksComeBackFromTheirTextExactlyAndBadTextIsRefusedWhole
          "<KELMORAX><record><any type=\"5\"/></record>"
          "<record><?x type=\"1\"/></record></KELMORAX>",
          "Record 2 is not a block record that could be saved again"},
+        // Written back, the value's own quotes would end it early.
+        {"a value in single quotes holding double ones",
+         "<KELMORAX><record><any type='5' q='say \"hi\"'/></record></KELMORAX>",
+         "Record 1 is not a block record that could be saved again"},
     };
     for (const Case& c : cases) {
         files::TResult<std::vector<TBlockCopy>> read = file.BlocksOfText(c.text);
         ASSERT_FALSE(read) << c.what;
         EXPECT_NE(read.error().find(c.error), std::string::npos) << c.what << ": " << read.error();
     }
+}
+
+// What a block keeps of each record, worked out the long way: the record copied into a document
+// of its own (names, kinds and namespaces as a copy has them), written, read back and written
+// again. Records that are no block are left out.
+std::vector<std::string> recordsTheLongWay(const std::string& chartText) {
+    TSimpleXML file, copy, check;
+    file.LoadFromText(chartText);
+    std::vector<std::string> kept;
+    const TSimpleXMLElems& records = file.Root().Items();
+    for (int i = 0; i < records.Count(); ++i) {
+        copy.Root().CopyFrom(records.ItemAt(i)->Items().ItemAt(0));
+        if (!BlockTypeFrom(copy.Root().Properties().AttributeInt("type", -1)))
+            continue;
+        check.LoadFromText(copy.SaveToText());
+        kept.push_back(check.SaveToText());
+    }
+    return kept;
+}
+
+TEST(ChartBlocksText, EveryRecordKeepsTheTextItsCopyWritesAsReadBack) {
+    const char* const records[] = {
+        "<first type=\"5\" x=\"1\"><wait>100</wait></first>",
+        "<any type=\"5\"><a:>1</a:><b:/></any>",
+        "<any type=\"5\"><:>1</:></any>",
+        "<block type=\"11\"><label>start &amp; go</label></block>",
+        "<n:any type=\"5\"><m:wait>2</m:wait></n:any>",
+        "<any a:type=\"5\" b:x=\"3\"/>",
+        "<any type=\"5\"><!--note--><wait>1</wait></any>",
+        "<any type=\"5\"><![CDATA[x<y]]></any>",
+        "<any type=\"5\">text<b>1</b>more</any>",
+        "<any type='5' q='say'/>",
+        "<any type=\"7\"><wait>1</wait></any>",
+        "",
+        "<deep type=\"5\"><a><b><c>1</c></b></a></deep>",
+    };
+    std::string text = "<KELMORAX>";
+    for (const char* record : records)
+        text += std::string("<record>") + record + "</record>";
+    text += "</KELMORAX>";
+
+    EditHarness h;
+    TChartFile file(h.chart, "title");
+    files::TResult<std::vector<TBlockCopy>> read = file.BlocksOfText(text);
+    ASSERT_TRUE(read) << read.error();
+    const std::vector<std::string> expected = recordsTheLongWay(text);
+    ASSERT_EQ(read->size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ((*read)[i].record, expected[i]) << "block " << i;
+    // The long way's own verdicts on the records this table is for.
+    ASSERT_GE(expected.size(), 5u);
+    EXPECT_EQ(expected[4].find("n:"), std::string::npos) << "a copy drops namespaces";
+    EXPECT_EQ((*read)[3].type, BlockType::Label);
+    EXPECT_NE((*read)[3].caption.text.find("start & go"), std::string::npos)
+        << (*read)[3].caption.text;
 }
 
 } // namespace
