@@ -19,9 +19,9 @@ bool quoteFree(const TSimpleXMLProps& props) {
     return true;
 }
 
-// True when the written form of the tree must read back to the same written form: the writer
-// escapes nothing and puts a text node on a line of its own, so values holding "<", attribute
-// values holding a double quote, text nodes and unnamed elements change on the way.
+// True when the written form of the document must read back to the same written form: the
+// writer escapes nothing, so the prolog's values must hold no double quote, and the root must be
+// one the library itself deems sure to read back (the chart file trusts that answer).
 bool rewriteMustBeStable(const TSimpleXML& document) {
     const TSimpleXMLElemsProlog& prolog = document.Prolog();
     for (int i = 0; i < prolog.Count(); ++i) {
@@ -35,27 +35,7 @@ bool rewriteMustBeStable(const TSimpleXML& document) {
                 return false;
         }
     }
-    // A tag such as "<:!x>" (empty prefix) gives a name beginning with "!" or "?", which is
-    // written without the colon; read again, such a text opens a comment, CDATA or prolog node.
-    const std::string rootName = document.Root().FullName();
-    if (!rootName.empty() && (rootName.front() == '!' || rootName.front() == '?'))
-        return false;
-    std::vector<const TSimpleXMLElem*> pending{&document.Root()};
-    while (!pending.empty()) {
-        const TSimpleXMLElem* e = pending.back();
-        pending.pop_back();
-        if (e->Kind() == TSimpleXMLElemKind::Text)
-            return false;
-        if (e->Kind() == TSimpleXMLElemKind::Classic) {
-            const std::string name = e->FullName();
-            if (e->Name().empty() || name.starts_with("!--") || name.starts_with("![CDATA[") ||
-                e->Value.find('<') != std::string::npos || !quoteFree(e->Properties()))
-                return false;
-        }
-        for (int i = 0; i < e->Items().Count(); ++i)
-            pending.push_back(e->Items().ItemAt(i));
-    }
-    return true;
+    return ReadsBackAsWritten(document.Root());
 }
 
 } // namespace

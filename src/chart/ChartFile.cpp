@@ -224,28 +224,32 @@ files::TResult<std::vector<TBlockCopy>> TChartFile::BlocksOfDocument(const TSimp
             continue;
         std::string text =
             plain ? m_recordDocument.SaveToTextWithRoot(source) : m_recordDocument.SaveToText();
-        // A record the block cannot read back (a processing instruction or declaration posing
-        // as one) could never be saved or turned into a listing: such a chart is refused now,
-        // before the pupil adds work to it that could not be kept.
-        try {
-            m_checkDocument.LoadFromText(text);
-        } catch (const std::exception& error) {
-            return files::Error(files::Say(
-                "chart",
-                ZV_TRANSLATABLE("chart",
-                                "Record %1 is not a block record that could be saved again (%2)"),
-                i + 1, ErrorMessageOf(error)));
+        // A plain record the XML library is sure reads back as written needs no reading back:
+        // most records are such. Any other is read back here.
+        if (!plain || !ReadsBackAsWritten(source)) {
+            // A record the block cannot read back (a processing instruction or declaration posing
+            // as one) could never be saved or turned into a listing: such a chart is refused now,
+            // before the pupil adds work to it that could not be kept.
+            try {
+                m_checkDocument.LoadFromText(text);
+            } catch (const std::exception& error) {
+                return files::Error(files::Say(
+                    "chart",
+                    ZV_TRANSLATABLE(
+                        "chart", "Record %1 is not a block record that could be saved again (%2)"),
+                    i + 1, ErrorMessageOf(error)));
+            }
+            if (BlockTypeFrom(m_checkDocument.Root().Properties().AttributeInt("type", -1)) != type)
+                return files::Error(files::Say(
+                    "chart",
+                    ZV_TRANSLATABLE("chart", "Record %1 changes its block type when written back"),
+                    i + 1));
+            // What the block keeps is the record as it reads back, so that saving and opening it
+            // again gives the same text: a child that writes no tag of its own (a comment, CDATA,
+            // an element without a name) would otherwise vanish only on the second open.
+            if (std::string again = m_checkDocument.SaveToText(); again != text)
+                text = std::move(again);
         }
-        if (BlockTypeFrom(m_checkDocument.Root().Properties().AttributeInt("type", -1)) != type)
-            return files::Error(files::Say(
-                "chart",
-                ZV_TRANSLATABLE("chart", "Record %1 changes its block type when written back"),
-                i + 1));
-        // What the block keeps is the record as it reads back, so that saving and opening it
-        // again gives the same text: a child that writes no tag of its own (a comment, CDATA,
-        // an element without a name) would otherwise vanish only on the second open.
-        if (std::string again = m_checkDocument.SaveToText(); again != text)
-            text = std::move(again);
 
         // A named block shows the name its record holds; an empty one keeps the new
         // block's caption.

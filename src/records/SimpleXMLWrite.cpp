@@ -284,3 +284,45 @@ std::string TSimpleXML::SaveToTextWithRoot(const TSimpleXMLElem& root) {
     m_writeHint = out.size();
     return out;
 }
+
+namespace {
+
+bool quoteFree(const TSimpleXMLProps& props) {
+    for (int i = 0; i < props.Count(); ++i) {
+        if (props.ItemAt(i)->Value.find('"') != std::string::npos)
+            return false;
+    }
+    return true;
+}
+
+// What the written name begins with: the prefix where there is one (no marker tested against
+// it holds a colon), else the name.
+std::string_view nameStart(const TSimpleXMLElem& e) {
+    return e.Namespace.empty() ? std::string_view(e.Name()) : std::string_view(e.Namespace);
+}
+
+} // namespace
+
+bool ReadsBackAsWritten(const TSimpleXMLElem& root) {
+    // A tag such as "<:!x>" (empty prefix) gives a name beginning with "!" or "?", which is
+    // written without the colon; read again, such a text opens a comment, CDATA or prolog node.
+    const std::string_view rootName = nameStart(root);
+    if (!rootName.empty() && (rootName.front() == '!' || rootName.front() == '?'))
+        return false;
+    std::vector<const TSimpleXMLElem*> pending{&root};
+    while (!pending.empty()) {
+        const TSimpleXMLElem* e = pending.back();
+        pending.pop_back();
+        if (e->Kind() == TSimpleXMLElemKind::Text)
+            return false;
+        if (e->Kind() == TSimpleXMLElemKind::Classic) {
+            const std::string_view name = nameStart(*e);
+            if (e->Name().empty() || name.starts_with("!--") || name.starts_with("![CDATA[") ||
+                e->Value.find('<') != std::string::npos || !quoteFree(e->Properties()))
+                return false;
+        }
+        for (int i = 0; i < e->Items().Count(); ++i)
+            pending.push_back(e->Items().ItemAt(i));
+    }
+    return true;
+}

@@ -357,6 +357,16 @@ TEST(ChartBlocksText, BlocksComeBackFromTheirTextExactlyAndBadTextIsRefusedWhole
          "<record><?x type=\"1\"/></record></KELMORAX>",
          "Record 2 is not a block record that could be saved again"},
         // Written back, the value's own quotes would end it early.
+        // Through an empty prefix, names that are written as other markup.
+        {"a child named as a comment",
+         "<KELMORAX><record><any type=\"5\"><:!--x/></any></record></KELMORAX>",
+         "Record 1 is not a block record that could be saved again"},
+        {"a child named as CDATA",
+         "<KELMORAX><record><any type=\"5\"><:![CDATA[x/></any></record></KELMORAX>",
+         "Record 1 is not a block record that could be saved again"},
+        {"a record named as a processing instruction",
+         "<KELMORAX><record><:?x type=\"5\"/></record></KELMORAX>",
+         "Record 1 is not a block record that could be saved again"},
         {"a value in single quotes holding double ones",
          "<KELMORAX><record><any type='5' q='say \"hi\"'/></record></KELMORAX>",
          "Record 1 is not a block record that could be saved again"},

@@ -304,4 +304,38 @@ TEST(SimpleXMLWrite, StringsOfEveryLengthAroundSixteenAreWrittenExactly) {
     }
 }
 
+TEST(SimpleXMLWrite, AnElementCalledSureToReadBackReadsBackToTheSameText) {
+    // Trees read from text, and whether the library calls them sure to read back as written;
+    // each unsure one here does change on the way back (or fails to read back).
+    struct Case {
+        const char* text;
+        bool sure;
+    };
+    const Case cases[] = {
+        {"<a x=\"1\"><b>v</b><c/></a>", true},
+        {"<n:a m:x='1'><!--c--><![CDATA[d]]><b>x>y &amp; z</b></n:a>", true},
+        {"<a><:>1</:></a>", false},      // an element without a name
+        {"<a q='say \"hi\"'/>", false},  // a double quote in single quotes
+        {"<:?x/>", false},               // a root read as a prolog node
+        {"<:!x/>", false},               // a root read as a declaration
+        {"<a><:!--x/></a>", false},      // a child read as a comment
+        {"<a><:![CDATA[x/></a>", false}, // a child read as CDATA
+        {"<a>t<b/>u</a>", false},        // text nodes: each on a line of its own
+    };
+    for (const Case& c : cases) {
+        TSimpleXML doc;
+        doc.LoadFromText(c.text);
+        EXPECT_EQ(ReadsBackAsWritten(doc.Root()), c.sure) << c.text;
+        const std::string written = doc.SaveToText();
+        TSimpleXML again;
+        bool changed = true;
+        try {
+            again.LoadFromText(written);
+            changed = again.SaveToText() != written;
+        } catch (const ESimpleXMLError&) {
+        }
+        EXPECT_EQ(changed, !c.sure) << c.text << "\n" << written;
+    }
+}
+
 } // namespace
