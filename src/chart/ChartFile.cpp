@@ -215,7 +215,11 @@ files::TResult<std::vector<TBlockCopy>> TChartFile::BlocksOfDocument(const TSimp
         // Most records are plain and are written straight from the file's tree; the rest are
         // copied first, as the block will keep them.
         const bool plain = copiesUnchanged(e);
-        if (!plain)
+        // The record document keeps the last record's name either way: a text without an
+        // element read into it later keeps that name.
+        if (plain)
+            record.SetName(e->Name());
+        else
             record.CopyFrom(e);
         const TSimpleXMLElem& source = plain ? *e : record;
         const std::optional<BlockType> type =
@@ -371,7 +375,14 @@ void TChartFile::buildDocument(TSimpleXML& d, const std::vector<std::string_view
 
 std::string TChartFile::recordText(std::string_view payload) {
     m_recordDocument.LoadFromText(payload);
-    m_recordCopy.CopyFrom(m_recordDocument.Root());
+    const TSimpleXMLElemClassic& root = m_recordDocument.Root();
+    // A plain record writes as its copy would; the copy still takes its name, which a later
+    // record without a name of its own keeps.
+    if (copiesUnchanged(&root)) {
+        m_recordCopy.SetName(root.Name());
+        return root.SaveToText("    ");
+    }
+    m_recordCopy.CopyFrom(root);
     return m_recordCopy.SaveToText("    ");
 }
 

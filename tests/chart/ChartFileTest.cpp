@@ -290,6 +290,9 @@ TEST_F(ChartFileTest, ChangeCheckAgreesWithComparingWholeWrittenCharts) {
         {"prefixes and comments dropped by the copy",
          {"<CtrlNode type=\"3\"><motorL>1</motorL></CtrlNode>"},
          {odd[0]}},
+        {"only the elements' prefixes dropped by the copy",
+         {"<CtrlNode type=\"3\" y=\"q\"><motorL>1</motorL></CtrlNode>"},
+         {"<x:CtrlNode type=\"3\" y=\"q\"><a:motorL>1</a:motorL></x:CtrlNode>"}},
         {"comment in a record",
          {odd[1]},
          {"<CtrlNode type=\"6\"><key>1</key><content>a b "
@@ -326,7 +329,7 @@ TEST_F(ChartFileTest, ChangeCheckAgreesWithComparingWholeWrittenCharts) {
     }
     // Both answers are exercised, with records that differ as text in each.
     EXPECT_EQ(changed, 5);
-    EXPECT_EQ(unchanged, 6);
+    EXPECT_EQ(unchanged, 7);
 }
 
 TEST_F(ChartFileTest, BeforeAnySnapshotTheChartCountsAsChanged) {
