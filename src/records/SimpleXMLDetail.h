@@ -1,6 +1,8 @@
-// Small text helpers shared by the element tree's sources: ASCII letter case, whitespace and
-// decimal integers. Internal to records/.
+// Small helpers shared by the element tree's sources: ASCII letter case, whitespace, decimal
+// integers, and asking memory ahead for elements. Internal to records/.
 #pragma once
+
+#include "records/SimpleXML.h"
 
 #include <charconv>
 #include <cstddef>
@@ -48,6 +50,14 @@ inline bool parseInt64(std::string_view text, std::int64_t& out) {
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
+}
+
+// Asks for the cache lines of an element that is about to be visited: a walk over a tree made
+// long ago (to free it, reuse it or write it) waits mostly for memory.
+inline void prefetchElement(const TSimpleXMLElem* e) {
+    const char* bytes = reinterpret_cast<const char*>(e);
+    for (std::size_t line = 0; line < sizeof(TSimpleXMLElemClassic); line += 64)
+        __builtin_prefetch(bytes + line);
 }
 
 } // namespace simplexml_detail

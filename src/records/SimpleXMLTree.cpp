@@ -10,16 +10,10 @@
 
 using simplexml_detail::equalsNoCase;
 using simplexml_detail::parseInt64;
+using simplexml_detail::prefetchElement;
 using simplexml_detail::upperName;
 
 namespace {
-
-// Asks for the cache lines of an element that is about to be visited.
-void prefetchElement(const TSimpleXMLElem* e) {
-    const char* bytes = reinterpret_cast<const char*>(e);
-    for (std::size_t line = 0; line < sizeof(TSimpleXMLElemClassic); line += 64)
-        __builtin_prefetch(bytes + line);
-}
 
 // Below this many children a backwards scan beats any index.
 constexpr std::size_t kIndexThreshold = 16;

@@ -4,11 +4,14 @@
 // doubled when it runs out): each node asks once for the room its pieces need and then copies
 // them without further checks, instead of appending piece by piece.
 #include "records/SimpleXML.h"
+#include "records/SimpleXMLDetail.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
+
+using simplexml_detail::prefetchElement;
 
 namespace {
 
@@ -68,14 +71,6 @@ private:
     char* m_at = nullptr;
     char* m_end = nullptr;
 };
-
-// Elements lie wherever the allocator put them, so a walk of a large tree waits mostly for
-// memory: the next sibling is fetched while the current one (and its subtree) is written.
-void prefetchElement(const TSimpleXMLElem* e) {
-    const char* bytes = reinterpret_cast<const char*>(e);
-    for (std::size_t line = 0; line < sizeof(TSimpleXMLElemClassic); line += 64)
-        __builtin_prefetch(bytes + line);
-}
 
 } // namespace
 
