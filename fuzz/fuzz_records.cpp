@@ -11,22 +11,14 @@
 
 namespace {
 
-bool quoteFree(const TSimpleXMLProps& props) {
-    for (int i = 0; i < props.Count(); ++i) {
-        if (props.ItemAt(i)->Value.find('"') != std::string::npos)
-            return false;
-    }
-    return true;
-}
-
-// True when the written form of the document must read back to the same written form: the
-// writer escapes nothing, so the prolog's values must hold no double quote, and the root must be
-// one the library itself deems sure to read back (the chart file trusts that answer).
+// True when the written form of the document must read back to the same written form: every
+// node of the prolog and the root must be one the library itself deems sure to read back (the
+// chart file trusts that answer), and the header's own values hold no double quote.
 bool rewriteMustBeStable(const TSimpleXML& document) {
     const TSimpleXMLElemsProlog& prolog = document.Prolog();
     for (int i = 0; i < prolog.Count(); ++i) {
         const TSimpleXMLElem* node = prolog.ItemAt(i);
-        if (!quoteFree(node->Properties()))
+        if (!ReadsBackAsWritten(*node))
             return false;
         if (node->Kind() == TSimpleXMLElemKind::Header) {
             const auto* header = static_cast<const TSimpleXMLElemHeader*>(node);

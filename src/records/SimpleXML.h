@@ -345,9 +345,9 @@ private:
 
 // Whether the element, written as a document's root, is sure to read back as a tree that writes
 // the very same text. The writer escapes nothing, so text nodes, values holding "<", attribute
-// values holding a double quote, unnamed elements and names that read as other markup (a name
-// that begins "!--" or "![CDATA[", a root's name that begins "!" or "?") may change on the way;
-// for those the answer is false, which says only that the text must be read back to know.
+// values (of any node) holding a double quote, unnamed elements and names that read as other markup
+// (a name that begins "!--" or "![CDATA[", a root's name that begins "!" or "?") may change on the
+// way; for those the answer is false, which says only that the text must be read back to know.
 bool ReadsBackAsWritten(const TSimpleXMLElem& root);
 
 // A document: a prolog and one root element. Every document of this system indents children by

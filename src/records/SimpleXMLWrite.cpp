@@ -308,12 +308,12 @@ bool ReadsBackAsWritten(const TSimpleXMLElem& root) {
     while (!pending.empty()) {
         const TSimpleXMLElem* e = pending.back();
         pending.pop_back();
-        if (e->Kind() == TSimpleXMLElemKind::Text)
+        if (e->Kind() == TSimpleXMLElemKind::Text || !quoteFree(e->Properties()))
             return false;
         if (e->Kind() == TSimpleXMLElemKind::Classic) {
             const std::string_view name = nameStart(*e);
             if (e->Name().empty() || name.starts_with("!--") || name.starts_with("![CDATA[") ||
-                e->Value.find('<') != std::string::npos || !quoteFree(e->Properties()))
+                e->Value.find('<') != std::string::npos)
                 return false;
         }
         for (int i = 0; i < e->Items().Count(); ++i)
