@@ -12,30 +12,6 @@ namespace {
 constexpr std::string_view kRootName = "KELMORAX";
 constexpr std::string_view kRecordName = "record";
 
-// Whether copying this element into a record would keep it exactly: every node an ordinary
-// named element and no namespace anywhere. The copy drops namespaces, turns other kinds into
-// ordinary elements and keeps the record's own name for a nameless root, so only then may the
-// element be written as it stands.
-bool copiesUnchanged(const TSimpleXMLElem* root) {
-    if (!root)
-        return false;
-    std::vector<const TSimpleXMLElem*> work{root};
-    while (!work.empty()) {
-        const TSimpleXMLElem* e = work.back();
-        work.pop_back();
-        if (e->Kind() != TSimpleXMLElemKind::Classic || e->Name().empty() || !e->Namespace.empty())
-            return false;
-        const TSimpleXMLProps& props = e->Properties();
-        for (int i = 0; i < props.Count(); ++i)
-            if (!props.ItemAt(i)->NameSpace.empty())
-                return false;
-        const TSimpleXMLElems& items = e->Items();
-        for (int i = 0; i < items.Count(); ++i)
-            work.push_back(items.ItemAt(i));
-    }
-    return true;
-}
-
 } // namespace
 
 TChartFile::TChartFile(TChart& chart, std::string applicationTitle)
@@ -212,9 +188,10 @@ files::TResult<std::vector<TBlockCopy>> TChartFile::BlocksOfDocument(const TSimp
         // Only the first element of each child of the root counts, and only its type
         // attribute decides what block it becomes; every name is ignored.
         const TSimpleXMLElem* e = children.ItemAt(i)->Items().ItemAt(0);
-        // Most records are plain and are written straight from the file's tree; the rest are
-        // copied first, as the block will keep them.
-        const bool plain = copiesUnchanged(e);
+        // Most records are plain (their copy would be the same tree) and are written straight
+        // from the file's tree; the rest are copied first, as the block will keep them.
+        const TTreeWriting writing = e ? TreeWriting(*e) : TTreeWriting{false, false};
+        const bool plain = writing.copiesExactly;
         // The record document keeps the last record's name either way: a text without an
         // element read into it later keeps that name.
         if (plain)
@@ -230,7 +207,7 @@ files::TResult<std::vector<TBlockCopy>> TChartFile::BlocksOfDocument(const TSimp
             plain ? m_recordDocument.SaveToTextWithRoot(source) : m_recordDocument.SaveToText();
         // A plain record the XML library is sure reads back as written needs no reading back:
         // most records are such. Any other is read back here.
-        if (!plain || !ReadsBackAsWritten(source)) {
+        if (!plain || !writing.readsBackAsWritten) {
             // A record the block cannot read back (a processing instruction or declaration posing
             // as one) could never be saved or turned into a listing: such a chart is refused now,
             // before the pupil adds work to it that could not be kept.
@@ -378,7 +355,7 @@ std::string TChartFile::recordText(std::string_view payload) {
     const TSimpleXMLElemClassic& root = m_recordDocument.Root();
     // A plain record writes as its copy would; the copy still takes its name, which a later
     // record without a name of its own keeps.
-    if (copiesUnchanged(&root)) {
+    if (TreeWriting(root).copiesExactly) {
         m_recordCopy.SetName(root.Name());
         return root.SaveToText("    ");
     }

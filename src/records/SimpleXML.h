@@ -343,12 +343,23 @@ private:
     std::vector<std::unique_ptr<TSimpleXMLElem>> m_items;
 };
 
-// Whether the element, written as a document's root, is sure to read back as a tree that writes
-// the very same text. The writer escapes nothing, so text nodes, values holding "<", attribute
-// values (of any node) holding a double quote, unnamed elements and names that read as other markup
-// (a name that begins "!--" or "![CDATA[", a root's name that begins "!" or "?") may change on the
-// way; for those the answer is false, which says only that the text must be read back to know.
-bool ReadsBackAsWritten(const TSimpleXMLElem& root);
+// What one walk of an element's tree tells about writing it.
+struct TTreeWriting {
+    // Every node an ordinary named element, and no namespace on an element or an attribute:
+    // CopyFrom keeps such a tree exactly, so the element writes as its copy would.
+    bool copiesExactly = true;
+    // The element, written as a document's root, is sure to read back as a tree that writes the
+    // very same text. The writer escapes nothing, so text nodes, values holding "<", attribute
+    // values (of any node) holding a double quote, unnamed elements and names that read as other
+    // markup (a name that begins "!--" or "![CDATA[", a root's name that begins "!" or "?") may
+    // change on the way; for those this is false, which says only that the text must be read
+    // back to know.
+    bool readsBackAsWritten = true;
+};
+TTreeWriting TreeWriting(const TSimpleXMLElem& root);
+inline bool ReadsBackAsWritten(const TSimpleXMLElem& root) {
+    return TreeWriting(root).readsBackAsWritten;
+}
 
 // A document: a prolog and one root element. Every document of this system indents children by
 // two spaces and neither encodes nor decodes values.

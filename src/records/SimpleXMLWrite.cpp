@@ -282,14 +282,6 @@ std::string TSimpleXML::SaveToTextWithRoot(const TSimpleXMLElem& root) {
 
 namespace {
 
-bool quoteFree(const TSimpleXMLProps& props) {
-    for (int i = 0; i < props.Count(); ++i) {
-        if (props.ItemAt(i)->Value.find('"') != std::string::npos)
-            return false;
-    }
-    return true;
-}
-
 // What the written name begins with: the prefix where there is one (no marker tested against
 // it holds a colon), else the name.
 std::string_view nameStart(const TSimpleXMLElem& e) {
@@ -298,26 +290,42 @@ std::string_view nameStart(const TSimpleXMLElem& e) {
 
 } // namespace
 
-bool ReadsBackAsWritten(const TSimpleXMLElem& root) {
+TTreeWriting TreeWriting(const TSimpleXMLElem& root) {
+    TTreeWriting found;
     // A tag such as "<:!x>" (empty prefix) gives a name beginning with "!" or "?", which is
     // written without the colon; read again, such a text opens a comment, CDATA or prolog node.
     const std::string_view rootName = nameStart(root);
     if (!rootName.empty() && (rootName.front() == '!' || rootName.front() == '?'))
-        return false;
-    std::vector<const TSimpleXMLElem*> pending{&root};
-    while (!pending.empty()) {
+        found.readsBackAsWritten = false;
+    // Asked of every record of a chart as it opens: the list of elements still to visit keeps
+    // its room from one call to the next.
+    thread_local std::vector<const TSimpleXMLElem*> pending;
+    pending.assign(1, &root);
+    while (!pending.empty() && (found.copiesExactly || found.readsBackAsWritten)) {
         const TSimpleXMLElem* e = pending.back();
         pending.pop_back();
-        if (e->Kind() == TSimpleXMLElemKind::Text || !quoteFree(e->Properties()))
-            return false;
-        if (e->Kind() == TSimpleXMLElemKind::Classic) {
+        const bool classic = e->Kind() == TSimpleXMLElemKind::Classic;
+        if (!classic || e->Name().empty() || !e->Namespace.empty())
+            found.copiesExactly = false;
+        const TSimpleXMLProps& props = e->Properties();
+        for (int i = 0; i < props.Count(); ++i) {
+            const TSimpleXMLProp& prop = *props.ItemAt(i);
+            if (!prop.NameSpace.empty())
+                found.copiesExactly = false;
+            if (prop.Value.find('"') != std::string::npos)
+                found.readsBackAsWritten = false;
+        }
+        if (e->Kind() == TSimpleXMLElemKind::Text)
+            found.readsBackAsWritten = false;
+        if (classic) {
             const std::string_view name = nameStart(*e);
             if (e->Name().empty() || name.starts_with("!--") || name.starts_with("![CDATA[") ||
                 e->Value.find('<') != std::string::npos)
-                return false;
+                found.readsBackAsWritten = false;
         }
         for (int i = 0; i < e->Items().Count(); ++i)
             pending.push_back(e->Items().ItemAt(i));
     }
-    return true;
+    pending.clear();
+    return found;
 }
