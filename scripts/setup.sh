@@ -11,7 +11,7 @@ packages=(cmake g++ make qt6-base-dev qt6-serialport-dev qt6-svg-dev libqt6svg6 
           libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
           libgl-dev fonts-dejavu-core libtinyxml2-dev libpugixml-dev libboost-dev
           desktop-file-utils libxml2-utils shared-mime-info libglib2.0-bin
-          poppler-utils
+          poppler-utils ninja-build ccache
           qt6-tools-dev qt6-l10n-tools qt6-translations-l10n fonts-wqy-microhei)
 missing=()
 for p in "${packages[@]}"; do
