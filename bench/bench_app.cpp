@@ -6,6 +6,7 @@
 #include "app/Unit1.h"
 #include "canvas/view/FlowChartView.h"
 #include "chart/Chart.h"
+#include "platform/faces/ProgramFaces.h"
 #include "records/BlockCatalog.h"
 
 #include <QAction>
@@ -115,6 +116,7 @@ int main(int argc, char** argv) {
     if (data.isValid())
         qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
     QApplication app(argc, argv);
+    platform::loadProgramFaces(); // every text in the program's own faces
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -8,6 +8,7 @@
 // millisecond, for ever. Fresh: the record is short. After an hour: the recorder is full (it
 // has thinned to its capacity) and the plot, fitted, paints every sample it holds; zoomed, a
 // few seconds of them.
+#include "platform/faces/ProgramFaces.h"
 #include "sim/view/FloorView.h"
 #include "sim/view/SensorPlot.h"
 #include "sim/view/SimulatorPanel.h"
@@ -150,6 +151,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    platform::loadProgramFaces(); // every text in the program's own faces
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

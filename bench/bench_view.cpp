@@ -3,6 +3,7 @@
 // 100 % and at 25 % zoom (sixteen times the canvas on screen, the most the view shows).
 #include "canvas/view/FlowChartView.h"
 #include "chart/Chart.h"
+#include "platform/faces/ProgramFaces.h"
 
 #include <QApplication>
 #include <QImage>
@@ -139,6 +140,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    platform::loadProgramFaces(); // every text in the program's own faces
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -10,6 +10,22 @@ set(ZOLVANE_APP_ID org.zolvane.FlowChart)
 install(TARGETS zolvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 if(ZOLVANE_BUILD_GUI)
+  # The faces the editor and the tool's export draw with go with them, each with its licence,
+  # into the folder the program looks in first (platform/faces), so an installed program
+  # draws the same on a machine without the font packages.
+  foreach(face liberation2/LiberationMono-Regular.ttf liberation2/LiberationMono-Bold.ttf
+          dejavu/DejaVuSans.ttf dejavu/DejaVuSans-Bold.ttf wqy/wqy-microhei.ttc)
+    install(FILES /usr/share/fonts/truetype/${face}
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/zolvane-flowchart/fonts OPTIONAL)
+  endforeach()
+  foreach(package fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei)
+    install(FILES /usr/share/doc/${package}/copyright
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/zolvane-flowchart/fonts
+            RENAME LICENSE.${package} OPTIONAL)
+  endforeach()
+endif()
+
+if(ZOLVANE_BUILD_GUI)
   install(TARGETS zolvane-flowchart RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/${ZOLVANE_APP_ID}.desktop
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -116,7 +116,10 @@ function(zolvane_test name dir)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock)
-  if(NOT ARG_GUI)
+  if(ARG_GUI)
+    # Every GUI test draws and measures in the program's own faces.
+    target_link_libraries(${name} PRIVATE zolvane_faces)
+  else()
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
   target_compile_definitions(${name} PRIVATE

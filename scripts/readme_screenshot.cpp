@@ -4,6 +4,7 @@
 #include "canvas/view/FlowChartView.h"
 #include "chart/AppTitle.h"
 #include "chart/Chart.h"
+#include "platform/faces/ProgramFaces.h"
 #include "records/BlockCatalog.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     QApplication app(argc, argv);
+    platform::loadProgramFaces(); // every text in the program's own faces
     TForm1 form;
     form.resize(760, 620);
     form.show();

@@ -888,6 +888,22 @@ then send it to the robot.</source>
         <source>Unknown format.</source>
         <translation>未知的格式。</translation>
     </message>
+    <message>
+        <source>The chart would take %1 pages; at most %2 pages are written at once. Export a part of the chart (copy its blocks into a new chart).</source>
+        <translation>这个流程图需要 %1 页；一次最多输出 %2 页。请导出流程图的一部分（把它的模块复制到一个新流程图中）。</translation>
+    </message>
+    <message>
+        <source>The picture would be %1 x %2 pixels; a picture may be at most %3 pixels on a side and %4 million pixels in all. Export it as PDF pages instead%5.</source>
+        <translation>图片将有 %1 x %2 像素；图片每边最多 %3 像素，总共最多 %4 百万像素。请改为导出 PDF 页面%5。</translation>
+    </message>
+    <message>
+        <source>, or at a smaller scale</source>
+        <translation>，或使用较小的缩放比例</translation>
+    </message>
+    <message>
+        <source>There is not enough memory for the picture.</source>
+        <translation>内存不足，无法生成图片。</translation>
+    </message>
 </context>
 <context>
     <name>platform::PortHolders</name>

@@ -1,6 +1,6 @@
 #include "app/NavBar.h"
 
-#include "app/WindowFont.h"
+#include "platform/faces/ProgramFaces.h"
 #include "platform/text/CodePage.h"
 #include "records/BlockCatalog.h"
 
@@ -91,9 +91,9 @@ QString PaletteGroupCaption(const TPaletteGroup& group) {
 TNavBar::TNavBar(QWidget* parent) : QToolBox(parent) {
     setObjectName("NavBar1");
     // Group headers a little smaller than the items, so "Executable Mod" fits the strip.
-    setFont(courierFont(14));
+    setFont(platform::monoFont(14));
     // Items wide enough for the longest caption, so that none is cut off.
-    const QFontMetrics itemMetrics(courierFont(16));
+    const QFontMetrics itemMetrics(platform::monoFont(16));
     int itemWidth = 118;
     for (const TPaletteGroup& group : PaletteGroups())
         for (int type : group.items)
@@ -104,7 +104,7 @@ TNavBar::TNavBar(QWidget* parent) : QToolBox(parent) {
     for (const TPaletteGroup& group : PaletteGroups()) {
         const QString groupCaption = PaletteGroupCaption(group);
         auto* list = new QListWidget(this);
-        list->setFont(courierFont(16));
+        list->setFont(platform::monoFont(16));
         list->setObjectName(QString("NavBar1Group%1").arg(group.number));
         list->setAccessibleName(groupCaption);
         // One column of items, each a 38 x 38 picture above its caption.

@@ -5,7 +5,6 @@
 #include "app/ChartEditing.h"
 #include "app/NavBar.h"
 #include "app/SimulatorCommands.h"
-#include "app/WindowFont.h"
 #include "canvas/view/FlowChartView.h"
 #include "chart/AppTitle.h"
 #include "chart/Chart.h"
@@ -15,6 +14,7 @@
 #include "editors/EditorDispatch.h"
 #include "platform/events/QueuedPoster.h"
 #include "platform/export/ChartView.h"
+#include "platform/faces/ProgramFaces.h"
 #include "platform/i18n/CoreText.h"
 #include "platform/prompts/QtPrompts.h"
 #include "platform/recovery/RecoveryFolder.h"
@@ -83,7 +83,7 @@ std::string promptText(QString text) {
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     initResources();
     setObjectName("Form1");
-    setFont(courierFont(11));
+    setFont(platform::monoFont(11));
 
     auto* central = new QWidget(this);
     auto* outer = new QVBoxLayout(central);
@@ -223,7 +223,7 @@ QWidget* TForm1::buildProgramPane(QWidget* parent) {
     m_memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_memo1->setFont(courierFont(13));
+    m_memo1->setFont(platform::monoFont(13));
     // Tab moves on to the next control, as everywhere else; Ctrl+Tab types a tab.
     m_memo1->setTabChangesFocus(true);
     m_memo1->installEventFilter(this);

@@ -1,5 +1,6 @@
 #include "app/Unit1.h"
 #include "chart/AppTitle.h"
+#include "platform/faces/ProgramFaces.h"
 #include "platform/i18n/Language.h"
 
 #include <QApplication>
@@ -31,6 +32,7 @@ private:
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    platform::loadProgramFaces(); // every text in the program's own faces
     // Short, stable names for the user's data and settings folders; the long title is what
     // the desktop shows.
     QApplication::setOrganizationName("ZOLVANE");

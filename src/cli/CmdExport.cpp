@@ -9,6 +9,7 @@
 #include "chart/PhraseList.h"
 #include "platform/export/ChartExport.h"
 #include "platform/export/ChartView.h"
+#include "platform/faces/ProgramFaces.h"
 #include "platform/text/CodePage.h"
 
 #include <QApplication>
@@ -18,10 +19,25 @@
 namespace cli {
 
 int runExport(const Args& args) {
-    if (args.size() != 2 || args[0].empty() || args[1].empty())
+    platform::TExportOptions options;
+    Args files;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--scale") {
+            // Pixels of the PNG per canvas unit: a whole number from 1 to 4.
+            const std::string number = i + 1 < args.size() ? args[++i] : std::string();
+            if (number.size() != 1 || number[0] < '1' || number[0] > '4') {
+                std::cerr << "zolvane: export: --scale takes a whole number from 1 to 4\n";
+                return kUsageError;
+            }
+            options.scale = number[0] - '0';
+        } else {
+            files.push_back(args[i]);
+        }
+    }
+    if (files.size() != 2 || files[0].empty() || files[1].empty())
         return kUsageError;
-    const std::string& chartPath = args[0];
-    const std::string& outPath = args[1];
+    const std::string& chartPath = files[0];
+    const std::string& outPath = files[1];
     const QString out = platform::toQString(outPath);
     const std::optional<platform::TExportFormat> format = platform::ExportFormatFor(out);
     if (!format) {
@@ -43,6 +59,7 @@ int runExport(const Args& args) {
     char name[] = "zolvane";
     char* argv[] = {name, nullptr};
     QApplication app(argc, argv);
+    platform::loadProgramFaces(); // every text in the program's own faces
 
     // As the editor: VoiceX blocks named from the list beside the program.
     TPhraseList phrases = loadPhraseList(phraseListPath(programFolder()));
@@ -55,7 +72,8 @@ int runExport(const Args& args) {
     if (!opened)
         return fail(opened.error());
     const QString title = QFileInfo(platform::toQString(chartPath)).fileName();
-    if (const files::TStatus written = platform::ExportChart(view, out, *format, title); !written)
+    if (const files::TStatus written = platform::ExportChart(view, out, *format, title, options);
+        !written)
         return fail(written.error());
     return kSuccess;
 }

@@ -1,6 +1,7 @@
 #include "editors/EditorControls.h"
 
 #include "editors/values/ControlRules.h"
+#include "platform/faces/ProgramFaces.h"
 #include "platform/text/CodePage.h"
 #include "sim/RobotModel.h"
 
@@ -26,10 +27,7 @@
 namespace editors {
 
 QFont editorFont(int pixels) {
-    QFont font(QStringLiteral("Courier New"));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setPixelSize(pixels);
-    return font;
+    return platform::monoFont(pixels);
 }
 
 // ---------------------------------------------------------------------------------------------

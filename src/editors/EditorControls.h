@@ -27,7 +27,7 @@ struct TRobotModel;
 
 namespace editors {
 
-// The font of every editor dialog: Courier New with a character height of `pixels`.
+// The font of every editor dialog: the program's typewriter face at `pixels`.
 QFont editorFont(int pixels = 16);
 
 // TEditorDialog: the common frame of every block editor. A fixed-size window centred on the

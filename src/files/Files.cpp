@@ -211,6 +211,14 @@ std::string ReplaceTemporaryPrefix(const std::string& path) {
 }
 
 TStatus ReplaceFile(const std::string& shownName, std::string_view bytes) {
+    return ReplaceFileWith(shownName, [&](int fd) -> std::optional<TMessage> {
+        if (int error = writeAll(fd, bytes))
+            return SystemReasonMessage(error);
+        return std::nullopt;
+    });
+}
+
+TStatus ReplaceFileWith(const std::string& shownName, const TContentWriter& write) {
     std::error_code ec;
     fs::path target(shownName);
     const fs::file_status linkStatus = fs::symlink_status(target, ec);
@@ -255,8 +263,11 @@ TStatus ReplaceFile(const std::string& shownName, std::string_view bytes) {
     TFd fd(::open(temporary->c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
     if (fd.get() < 0)
         return discard(errno);
-    if (int error = writeAll(fd.get(), bytes))
-        return discard(error);
+    if (std::optional<TMessage> problem = write(fd.get())) {
+        std::error_code ignored;
+        fs::remove(*temporary, ignored);
+        return failure(std::move(*problem));
+    }
     if (::fsync(fd.get()) != 0)
         return discard(errno);
     // The old file's permissions; a new file gets what the user's umask leaves of rw-rw-rw-.

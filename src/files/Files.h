@@ -8,6 +8,8 @@
 #include "files/Result.h"
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -46,6 +48,12 @@ bool IsMissing(const std::string& path);
 // device or pipe (or a link to one), and a file the user may not write. Temporary files of
 // earlier saves of the same file that were interrupted are removed first.
 TStatus ReplaceFile(const std::string& path, std::string_view bytes);
+
+// The same for content made as it is written (a picture, pages): `write` gets the new file's
+// open descriptor and writes everything into it, returning nothing, or the reason it could
+// not (the file is then left as it was, and the error names it as a failed write does).
+using TContentWriter = std::function<std::optional<TMessage>(int fd)>;
+TStatus ReplaceFileWith(const std::string& path, const TContentWriter& write);
 
 // The prefix of ReplaceFile's temporary files beside path: ".NAME.tmp" followed by digits.
 std::string ReplaceTemporaryPrefix(const std::string& path);

@@ -40,7 +40,7 @@ TEST_F(ChartOutputTest, FileMenuExportsThePictureTheNameAsksFor) {
     const QImage image(png);
     ASSERT_FALSE(image.isNull());
     const TFcRect area = platform::ChartExportArea(*window->flowChart());
-    EXPECT_EQ(image.size(), QSize(area.width(), area.height()));
+    EXPECT_EQ(image.size(), QSize(area.width(), area.height()) * 2) << "twice the chart's size";
     EXPECT_TRUE(window->statusBar()->currentMessage().contains("chart.png"));
     EXPECT_TRUE(prompts->errors.empty());
 
@@ -69,7 +69,7 @@ TEST_F(ChartOutputTest, PrintingPutsTheChartOnPagesCutBetweenBlocks) {
         int blocks;
         int pages;
     };
-    for (const Case& c : {Case{1, 1}, Case{40, 3}}) {
+    for (const Case& c : {Case{1, 1}, Case{40, 4}}) {
         addWaits(c.blocks - chart().BlockCount());
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);

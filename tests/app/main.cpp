@@ -1,3 +1,5 @@
+#include "platform/faces/ProgramFaces.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@ int main(int argc, char** argv) {
         qputenv("XDG_CONFIG_HOME", (data.path() + "/config").toLocal8Bit());
     }
     QApplication app(argc, argv);
+    platform::loadProgramFaces(); // every text in the program's own faces
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

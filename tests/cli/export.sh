@@ -22,16 +22,35 @@ for ext in png svg pdf PNG; do
     [ -s "$tmp/out" ] && fail "$ext: printed '$(cat "$tmp/out")'"
     [ -s "$tmp/err" ] && fail "$ext: stderr '$(cat "$tmp/err")'"
 done
-# The chart's blocks are 90 wide; a margin of 12 on each side.
+# The chart's blocks are 90 wide; a margin of 12 on each side; the picture at twice that size
+# unless --scale says otherwise.
 size=$(png_size "$tmp/chart.png")
-[ "${size%x*}" = 114 ] || fail "png: $size"
-[ "${size#*x}" -gt 200 ] || fail "png: $size"
+[ "${size%x*}" = 228 ] || fail "png: $size"
+[ "${size#*x}" -gt 400 ] || fail "png: $size"
 [ "$(png_size "$tmp/chart.PNG")" = "$size" ] || fail "PNG: another size than png"
+"$tool" export --scale 1 lint/clean/chart.lcs "$tmp/one.png" || fail "--scale 1: exit $?"
+[ "$(png_size "$tmp/one.png")" = "114x$((${size#*x} / 2))" ] || fail "--scale 1: $(png_size "$tmp/one.png")"
+for scale in 0 5 x ""; do
+    "$tool" export --scale "$scale" lint/clean/chart.lcs "$tmp/bad.png" >"$tmp/out" 2>"$tmp/err"
+    rc=$?
+    [ $rc -eq 2 ] || fail "--scale '$scale': exit $rc"
+    [ "$(head -1 "$tmp/err")" = "zolvane: export: --scale takes a whole number from 1 to 4" ] ||
+        fail "--scale '$scale': stderr '$(cat "$tmp/err")'"
+    [ -e "$tmp/bad.png" ] && fail "--scale '$scale': a file was written"
+done
+
+# A pipe named as the picture is refused and stays a pipe; nothing waits on it.
+mkfifo "$tmp/pipe.png"
+timeout 10 "$tool" export lint/clean/chart.lcs "$tmp/pipe.png" >"$tmp/out" 2>"$tmp/err"
+rc=$?
+[ $rc -eq 1 ] || fail "pipe: exit $rc"
+[ -p "$tmp/pipe.png" ] || fail "pipe: replaced"
+[ "$(wc -l <"$tmp/err")" -eq 1 ] || fail "pipe: stderr '$(cat "$tmp/err")'"
 xmllint --noout "$tmp/chart.svg" || fail "svg: not well-formed"
 grep -q "<svg" "$tmp/chart.svg" || fail "svg: no svg element"
 if command -v pdfinfo >/dev/null; then
     pdfinfo "$tmp/chart.pdf" >"$tmp/info" 2>&1 || fail "pdf: $(cat "$tmp/info")"
-    grep -q "^Pages: *1$" "$tmp/info" || fail "pdf: $(cat "$tmp/info")"
+    grep -q "^Pages: *2$" "$tmp/info" || fail "pdf: $(cat "$tmp/info")"
     grep -q "^Title: *chart.lcs$" "$tmp/info" || fail "pdf: $(cat "$tmp/info")"
 else
     fail "pdfinfo is missing (poppler-utils)"

@@ -1,3 +1,5 @@
+#include "platform/faces/ProgramFaces.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@ int main(int argc, char** argv) {
     qputenv("QT_NO_GLIB", "1");
 #endif
     QApplication app(argc, argv);
+    platform::loadProgramFaces(); // every text in the program's own faces
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -27,7 +27,7 @@ constexpr TFcColor kTeal = fcRgb(0, 128, 128);
 constexpr TFcColor kCream = fcRgb(255, 235, 170);
 constexpr TFcColor kMagenta = fcRgb(255, 0, 255);
 constexpr int kRaisedBevel = 5;
-const TFcFont kCaptionFont{"Courier New", 16, true, fcBlack};
+const TFcFont kCaptionFont{"Liberation Mono", 16, true, fcBlack};
 
 TFcColor pixel(const QImage& image, int x, int y) {
     const QRgb c = image.pixel(x, y);
@@ -311,7 +311,8 @@ TEST_F(FlowChartViewTest, CaptionIsDrawnAndClippedToTheInnerArea) {
     const QImage image = grab();
     const QPoint tl = at(200, 200);
     const TFcRect inner = o->InnerArea().translated(tl.x() - 200, tl.y() - 200);
-    EXPECT_GT(countColor(image, inner, fcWhite), 10) << "the caption is drawn";
+    EXPECT_GT(inner.width() * inner.height() - countColor(image, inner, kTeal), 10)
+        << "the caption is drawn";
     const TFcRect around = inner.inflated(20);
     EXPECT_EQ(countColor(image, around, fcWhite), countColor(image, inner, fcWhite))
         << "no ink outside the inner area";
@@ -364,9 +365,9 @@ TEST_F(FlowChartViewTest, CaptionWrapsAtSpacesAndIsPlacedVertically) {
     EXPECT_NEAR(middle.first - top.first, (bottom.first - top.first) / 2, 1);
 }
 
-// A caption of megabytes paints exactly as its beginning does: only what fits the block shows,
-// whichever way it is placed.
-TEST_F(FlowChartViewTest, AHugeCaptionPaintsAsItsBeginning) {
+// A caption of megabytes paints exactly as one made of its two ends: only they show, cut
+// around an ellipsis, whichever way it is placed (and a repaint costs the same for any length).
+TEST_F(FlowChartViewTest, AHugeCaptionPaintsAsItsTwoEnds) {
     TFcFont white = kCaptionFont;
     white.Color = fcWhite;
     TFcObject* o = view->chart().AddObject(200, 40, 90, 40, ShapeRectangle);
@@ -375,13 +376,18 @@ TEST_F(FlowChartViewTest, AHugeCaptionPaintsAsItsBeginning) {
     std::string huge = "Expression:";
     while (huge.size() < (1u << 20))
         huge += "A=A+1 B=B*2 ";
+    huge += "C=1";
+    const std::string ends = huge.substr(0, 2048) + huge.substr(huge.size() - 2048);
     for (int vert : {0, 1, 2}) {
         o->SetTextVert(vert);
-        o->SetText(huge.substr(0, 400));
-        const QImage beginning = grab();
+        o->SetText(ends);
+        const QImage shortened = grab();
         o->SetText(huge);
-        EXPECT_EQ(grab(), beginning) << "placement " << vert;
+        EXPECT_EQ(grab(), shortened) << "placement " << vert;
     }
+    EXPECT_TRUE(view->textFitOf(*o).cut);
+    EXPECT_TRUE(view->toolTipAt(centreOf(o)).startsWith("Expression:A=A+1"))
+        << "the tip holds the caption";
 }
 
 // Rows of an area that hold anything but the background: first and last (text is drawn
@@ -396,35 +402,6 @@ std::pair<int, int> rowsNotOf(const QImage& image, const TFcRect& r, TFcColor ba
         }
     }
     return {first, last};
-}
-
-TEST(ElideLongWords, ALineWithAWordWiderThanTheBoxShowsItsBeginning) {
-    QFont font("Courier New");
-    font.setPixelSize(16);
-    font.setBold(true);
-    const QFontMetrics metrics(font);
-    const int width = metrics.horizontalAdvance("Label:start") + 2;
-    const QString ellipsis(QChar(0x2026));
-    struct Case {
-        QString text;
-        QString shown;
-    };
-    const Case cases[] = {
-        {"Label:start_of_the_big_loop",
-         metrics.elidedText("Label:start_of_the_big_loop", Qt::ElideRight, width)},
-        {"Label:start", "Label:start"}, // fits: as it is
-        {"ab cd ef gh", "ab cd ef gh"}, // words that fit wrap as before
-        {"short\nLabel:start_of_the_big_loop",
-         "short\n" + metrics.elidedText("Label:start_of_the_big_loop", Qt::ElideRight, width)},
-    };
-    for (const Case& c : cases) {
-        const QString shown = fcElideLongWords(c.text, metrics, width);
-        EXPECT_EQ(shown, c.shown) << c.text.toStdString();
-        for (const QString& line : shown.split('\n'))
-            EXPECT_LE(metrics.horizontalAdvance(line), width) << line.toStdString();
-    }
-    EXPECT_TRUE(cases[0].shown.startsWith("Label:")) << cases[0].shown.toStdString();
-    EXPECT_TRUE(cases[0].shown.endsWith(ellipsis));
 }
 
 // ---- details: a value under the caption, the statements as tip ------------------------------
@@ -471,14 +448,18 @@ TEST_F(FlowChartViewTest, AValueIsPaintedUnderTheCaptionInsideTheBlockAndItsTipS
     grab();
     EXPECT_EQ(asked, settled) << "a repaint with nothing changed asks nothing";
 
-    // A block too low for two lines shows its caption alone, as before.
-    view->setDetailSource({});
+    // A block too low for two lines shows its value running on after its caption, both whole.
     block->SetHeight(20);
-    const QImage low = grab();
     view->setDetailSource([&](const TFcObject& o) {
         return &o == block ? TFcDetail{"WAIT 100", {}} : TFcDetail{};
     });
-    EXPECT_EQ(grab(), low);
+    const QImage low = grab();
+    const TFcTextFit& fit = view->textFitOf(*block);
+    ASSERT_EQ(fit.lines.size(), 1u);
+    EXPECT_EQ(fit.lines[0].caption.toStdString(), block->Text());
+    EXPECT_EQ(fit.lines[0].value, "WAIT 100");
+    EXPECT_FALSE(fit.cut);
+    EXPECT_EQ(countColor(low, inner.inflated(6), fcWhite), countColor(low, inner, fcWhite));
 }
 
 // ---- rendering for export and print ---------------------------------------------------------

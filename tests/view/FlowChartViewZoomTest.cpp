@@ -57,7 +57,7 @@ protected:
         box->SetOutlineWidth(1);
         captioned = c.AddObject(160, 100, 120, 40, ShapeRectangle);
         captioned->SetFillColor(kTeal);
-        captioned->SetFont({"Courier New", 16, true, fcWhite});
+        captioned->SetFont({"Liberation Mono", 16, true, fcWhite});
         captioned->SetText("Wait 10");
         captioned->SetTextHorz(1);
         captioned->SetTextVert(1);

@@ -1,6 +1,8 @@
 #include "canvas/view/FlowChartView.h"
 
+#include "canvas/view/FcTextFit.h"
 #include "canvas/view/FlowChartAccessible.h"
+#include "platform/faces/ProgramFaces.h"
 #include "platform/text/CodePage.h"
 
 #include <QAccessible>
@@ -22,14 +24,10 @@ namespace {
 
 // One click of a scroll bar arrow.
 constexpr int kScrollLine = 16;
-// The text of a caption is measured in a box this high, so that no wrapped line is lost.
-constexpr int kMeasureHeight = 1 << 20;
-// The first length of a caption's beginning that is laid out alone (see paintCaption).
-constexpr std::size_t kCaptionProbe = 2048;
+// Of a caption longer than twice this, only this much of each end is laid out (captionText).
+constexpr std::size_t kCaptionEnd = 512;
 // The objects whose details are kept (a few screenfuls at the smallest zoom).
 constexpr std::size_t kDetailCacheSize = 4096;
-// The smallest value font, in canvas pixels.
-constexpr int kValueMinPixels = 9;
 // A mark's dot: its size and its gap to the object's right side.
 constexpr int kMarkSize = 10;
 constexpr int kMarkGap = 5;
@@ -67,17 +65,6 @@ TFcSize cornerOf(TFcShape shape, const TFcRect& b) {
 void fillSpan(QPainter& p, int y, int x0, int x1, const QColor& color) {
     if (x1 > x0)
         p.fillRect(QRect(x0, y, x1 - x0, 1), color);
-}
-
-Qt::Alignment horzAlignment(int code) {
-    switch (code) {
-    case 1:
-        return Qt::AlignHCenter;
-    case 2:
-        return Qt::AlignRight;
-    default:
-        return Qt::AlignLeft;
-    }
 }
 
 // A viewport rectangle at least one pixel wide and high: zoomed out, a thin line stays.
@@ -528,7 +515,12 @@ const TFcDetail& TFlowChartView::detailOf(const TFcObject& object) const {
 QString TFlowChartView::toolTipAt(QPoint viewportPoint) const {
     const TFcHit hit = m_chart.HitTest(canvasPoint(viewportPoint));
     if (const TFcObject* o = hit.object ? hit.object : hit.nearObject) {
-        const QString& tip = detailOf(*o).tip;
+        QString tip = detailOf(*o).tip;
+        // A block whose texts are cut to fit shows them whole in its tip, before the rest.
+        if (textFitOf(*o).cut) {
+            const QString whole = wholeTextOf(*o);
+            tip = tip.isEmpty() ? whole : whole + "\n\n" + tip;
+        }
         if (const auto found = m_marks.find(o); found != m_marks.end())
             return tip.isEmpty() ? found->second.message : found->second.message + "\n\n" + tip;
         if (hit.object && !tip.isEmpty())
@@ -783,34 +775,32 @@ bool TFlowChartView::showsSelection() const {
 // ---------------------------------------------------------------------------------------------
 // Painting
 
-const QFont& TFlowChartView::qtFont(const TFcFont& font) {
-    auto key = std::make_tuple(font.Face, font.Height, font.Bold);
-    auto it = m_fonts.find(key);
-    if (it == m_fonts.end()) {
-        QFont f(platform::toQString(font.Face));
-        f.setPixelSize(std::max(1, font.Height));
-        f.setBold(font.Bold);
-        it = m_fonts.emplace(std::move(key), f).first;
-    }
-    return it->second;
-}
-
 void TFlowChartView::paintEvent(QPaintEvent* event) {
     QPainter p(viewport());
     paintArea(p, event->rect(), fcToQColor(m_chart.Color), true);
 }
 
 void TFlowChartView::renderArea(QPainter& p, const TFcRect& area, const QColor& background) {
-    // Painted as the screen paints, at 100 % from the area's corner instead of the scroll
-    // position; restored before anything else can paint.
+    TFcRenderOptions options;
+    options.background = background;
+    renderArea(p, area, options);
+}
+
+void TFlowChartView::renderArea(QPainter& p, const TFcRect& area, const TFcRenderOptions& options) {
+    // Painted as the screen paints at the given zoom, from the area's corner instead of the
+    // scroll position; restored before anything else can paint.
     const double zoom = m_zoom;
-    m_zoom = 1.0;
-    m_renderOrigin = QPoint(area.left, area.top);
-    const QRect target(0, 0, area.width(), area.height());
+    m_zoom = std::clamp(options.zoom, kMinZoom, kMaxZoom);
+    m_renderOrigin = QPoint(zoomed(area.left), zoomed(area.top));
+    m_bridged = options.bridged;
+    const QRect target(0, 0, zoomed(area.right) - zoomed(area.left),
+                       zoomed(area.bottom) - zoomed(area.top));
     p.save();
     p.setClipRect(target, Qt::IntersectClip);
-    paintArea(p, target, background.isValid() ? background : fcToQColor(m_chart.Color), false);
+    paintArea(p, target,
+              options.background.isValid() ? options.background : fcToQColor(m_chart.Color), false);
     p.restore();
+    m_bridged = nullptr;
     m_renderOrigin.reset();
     m_zoom = zoom;
 }
@@ -871,6 +861,18 @@ void TFlowChartView::paintArea(QPainter& p, const QRect& dirty, const QColor& ba
 }
 
 void TFlowChartView::paintObject(QPainter& p, const TFcObject& o, const QRect& dirty) {
+    if (m_bridged && m_bridged(o)) {
+        // Left out, the lines that meet it joined through its middle.
+        const auto lines = o.AttachedConnections();
+        if (lines.empty())
+            return;
+        const TFcPen& pen = lines.front()->Pen();
+        const TFcRect b = toViewport(o.BoundsRect());
+        const int width = std::max(1, static_cast<int>(std::lround(pen.Width * m_zoom)));
+        const int x = zoomed(o.BoundsRect().left + o.Width() / 2) - scrollOffset().x();
+        p.fillRect(QRect(x, b.top, width, b.height()), fcToQColor(pen.Color));
+        return;
+    }
     if (o.Shape() != ShapeNone)
         paintShape(p, o, dirty);
     paintPicture(p, o);
@@ -1007,113 +1009,109 @@ void TFlowChartView::paintPicture(QPainter& p, const TFcObject& o) {
     if (!place.fits)
         return;
     const TFcRect r = toViewport(place.rect);
-    if (m_zoom == 1.0)
+    // On a screen scaled up (150 %, 200 %) the picture is made at the device's own pixels, so
+    // it stays as sharp as the shapes and the text around it.
+    const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    if (m_zoom == 1.0 && ratio == 1.0) {
         p.drawImage(QPoint(r.left, r.top), image);
-    else if (!r.isEmpty())
-        p.drawImage(QPoint(r.left, r.top), zoomedPicture(index, {r.width(), r.height()}));
+    } else if (!r.isEmpty()) {
+        const QSize pixels(qRound(r.width() * ratio), qRound(r.height() * ratio));
+        p.drawImage(QRect(r.left, r.top, r.width(), r.height()), zoomedPicture(index, pixels));
+    }
 }
 
-// The caption and value fonts of a block that shows a value: the caption as large as it may
-// be, down to four fifths of its size, with a value line under it in a plain font about two
-// thirds its size; nothing when even the smallest pair does not fit the height.
-std::optional<std::pair<TFcFont, TFcFont>> TFlowChartView::valueFonts(const TFcFont& caption,
-                                                                      int height) {
-    TFcFont small = caption;
-    small.Bold = false;
-    for (int size = caption.Height; size * 5 >= caption.Height * 4 && size > 0; --size) {
-        TFcFont large = caption;
-        large.Height = size;
-        small.Height = std::max(kValueMinPixels, (size * 2 + 1) / 3);
-        if (QFontMetrics(qtFont(large)).height() + QFontMetrics(qtFont(small)).height() <= height)
-            return std::make_pair(large, small);
+// The box a caption is laid out in: the inner area, and inside a block's bevel where it has
+// one, so no text is drawn over the bevel's lines.
+static TFcRect captionBox(const TFcObject& o) {
+    TFcRect box = o.InnerArea();
+    if (o.Shape() == ShapeRectangle && o.EdgeFlags() != 0) {
+        const int lines = ((o.EdgeFlags() & 3) ? 1 : 0) + ((o.EdgeFlags() & 12) ? 1 : 0);
+        const TFcRect inside = o.BoundsRect().inflated(-lines);
+        box = {std::max(box.left, inside.left), std::max(box.top, inside.top),
+               std::min(box.right, inside.right), std::min(box.bottom, inside.bottom)};
     }
-    return std::nullopt;
+    return box;
 }
 
-QString fcElideLongWords(const QString& text, const QFontMetrics& metrics, int width) {
-    QStringList lines = text.split('\n');
-    bool elided = false;
-    for (QString& line : lines) {
-        const QStringList words = line.split(' ', Qt::SkipEmptyParts);
-        const bool tooWide = std::any_of(words.begin(), words.end(), [&](const QString& w) {
-            return metrics.horizontalAdvance(w) > width;
-        });
-        if (tooWide) {
-            line = metrics.elidedText(line, Qt::ElideRight, width);
-            elided = true;
-        }
-    }
-    return elided ? lines.join('\n') : text;
+// A caption's text for the layout. A caption too long to show whole in any block (a hand-edited
+// file may hold megabytes in one name) is shown by its two ends, so only those are converted:
+// a repaint then costs the same for any length.
+static QString captionText(const std::string& bytes) {
+    if (bytes.size() <= 2 * kCaptionEnd)
+        return platform::toQString(bytes);
+    const std::size_t head = fcCaptionCut(bytes, kCaptionEnd);
+    std::size_t tail = bytes.size() - kCaptionEnd;
+    while (tail < bytes.size() && (static_cast<unsigned char>(bytes[tail]) & 0xC0) == 0x80)
+        ++tail; // never from the middle of a character
+    return platform::toQString(bytes.substr(0, head)) + QChar(0x2026) +
+           platform::toQString(bytes.substr(tail));
+}
+
+QString TFlowChartView::wholeTextOf(const TFcObject& o) const {
+    const QString caption = captionText(o.Text());
+    const QString& value = detailOf(o).value;
+    if (value.isEmpty())
+        return caption;
+    return caption.isEmpty() ? value : caption + '\n' + value;
+}
+
+const TFcTextFit& TFlowChartView::textFitOf(const TFcObject& o) const {
+    const TFcRect box = captionBox(o);
+    const TFcFont& font = o.Font();
+    const QString caption = captionText(o.Text());
+    const QString& value = detailOf(o).value;
+    QString key = caption;
+    key += QChar(0);
+    key += value;
+    key += QStringLiteral("\x01%1 %2 %3 %4")
+               .arg(box.width())
+               .arg(box.height())
+               .arg(font.Height)
+               .arg(font.Bold ? 1 : 0);
+    if (const auto found = m_textFits.find(key); found != m_textFits.end())
+        return found->second;
+    if (m_textFits.size() >= kDetailCacheSize)
+        m_textFits.clear();
+    return m_textFits
+        .emplace(std::move(key),
+                 fcFitText(caption, value, {box.width(), box.height()}, font.Height, font.Bold))
+        .first->second;
 }
 
 void TFlowChartView::paintCaption(QPainter& p, const TFcObject& o) {
-    TFcRect area = o.InnerArea();
-    if (area.isEmpty())
+    const TFcRect box = captionBox(o);
+    if (box.isEmpty() || (o.Text().empty() && detailOf(o).value.isEmpty()))
         return;
-    // The caption is laid out in canvas units with its own font and drawn through the zoomed
-    // painter: the glyphs are drawn at the zoomed size, and the lines break where they break at
-    // 100 %, whatever the zoom.
-    TFcFont captionFont = o.Font();
-    // A value goes on a line of its own under the caption, inside the block's height.
-    const QString& value = detailOf(o).value;
-    std::optional<std::pair<TFcFont, TFcFont>> withValue;
-    if (!value.isEmpty())
-        withValue = valueFonts(captionFont, area.height());
-    TFcRect valueArea;
-    if (withValue) {
-        captionFont = withValue->first;
-        const QFontMetrics valueMetrics(qtFont(withValue->second));
-        valueArea = {area.left, area.bottom - valueMetrics.height(), area.right, area.bottom};
-        area.bottom = valueArea.top;
-    }
+    // Laid out in canvas units in the program's face and drawn through the zoomed painter:
+    // the glyphs are drawn at the zoomed size, and the lines are the same at every zoom.
+    const TFcTextFit& fit = textFitOf(o);
+    const QFont captionFont = platform::monoFont(fit.captionPixels, o.Font().Bold);
+    const QFont valueFont = platform::monoFont(fit.valuePixels);
+    const QFontMetrics captionMetrics(captionFont), valueMetrics(valueFont);
+    const int ascent = std::max(captionMetrics.ascent(), valueMetrics.ascent());
+    const int space = valueMetrics.horizontalAdvance(QLatin1Char(' '));
     p.save();
     p.setTransform(canvasTransform(), true); // on top of a page's own placement
+    p.setClipRect(fcToQRect(box), Qt::IntersectClip);
     p.setPen(fcToQColor(o.Font().Color));
-    if (!o.Text().empty())
-        paintCaptionText(p, o, qtFont(captionFont), area);
-    if (withValue) {
-        const QFont& font = qtFont(withValue->second);
-        p.setFont(font);
-        const QString shown =
-            QFontMetrics(font).elidedText(value, Qt::ElideRight, valueArea.width());
-        p.drawText(fcToQRect(valueArea), horzAlignment(o.TextHorz()) | Qt::AlignVCenter, shown);
+    int top = fcCaptionTop(box, fit.height(), o.TextVert());
+    for (const TFcTextLine& line : fit.lines) {
+        const int captionWidth = captionMetrics.horizontalAdvance(line.caption);
+        const int gap = !line.caption.isEmpty() && !line.value.isEmpty() ? space : 0;
+        const int lineWidth = captionWidth + gap + valueMetrics.horizontalAdvance(line.value);
+        const TFcPlacement place = fcPlaceBox(box, {lineWidth, fit.lineHeight}, o.TextHorz(), 0);
+        const int baseline = top + ascent;
+        if (!line.caption.isEmpty()) {
+            p.setFont(captionFont);
+            p.drawText(QPoint(place.rect.left, baseline), line.caption);
+        }
+        if (!line.value.isEmpty()) {
+            p.setFont(valueFont);
+            p.drawText(QPoint(place.rect.left + captionWidth + gap, baseline), line.value);
+        }
+        top += fit.lineHeight;
     }
     p.restore();
-}
-
-void TFlowChartView::paintCaptionText(QPainter& p, const TFcObject& o, const QFont& font,
-                                      const TFcRect& area) {
-    const int flags = Qt::TextWordWrap | Qt::TextExpandTabs | horzAlignment(o.TextHorz());
-    const QFontMetrics metrics(font);
-    const auto heightOf = [&](const QString& text) {
-        return metrics.boundingRect(QRect(0, 0, area.width(), kMeasureHeight), flags, text)
-            .height();
-    };
-    // A caption taller than its block shows only its first lines. Of a long caption only a
-    // beginning is converted and laid out, one long enough to run a line past the block: the
-    // lines that show are then the same as the whole text's, and a repaint costs the same
-    // for any length (a hand-edited file may hold megabytes in one name).
-    QString text;
-    bool overflows = false;
-    const std::string& bytes = o.Text();
-    for (std::size_t length = kCaptionProbe; !overflows; length *= 4) {
-        if (length >= bytes.size()) {
-            text = platform::toQString(bytes);
-            break;
-        }
-        text = platform::toQString(bytes.substr(0, fcCaptionCut(bytes, length)));
-        overflows = heightOf(text) > area.height() + 2 * metrics.lineSpacing();
-    }
-    if (QString shown = fcElideLongWords(text, metrics, area.width()); shown != text) {
-        text = std::move(shown);
-        overflows = heightOf(text) > area.height() + 2 * metrics.lineSpacing();
-    }
-    int top = area.top;
-    if (o.TextVert() != 0 && !overflows)
-        top = fcCaptionTop(area, heightOf(text), o.TextVert());
-    p.setFont(font);
-    // The box ends where the inner area ends; drawText clips what does not fit into it.
-    p.drawText(QRect(area.left, top, area.width(), area.bottom - top), flags | Qt::AlignTop, text);
 }
 
 QTransform TFlowChartView::canvasTransform() const {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "canvas/FlowChart.h"
+#include "canvas/view/FcTextFit.h"
 
 #include <QAbstractScrollArea>
 #include <QColor>
@@ -41,10 +42,6 @@ TFcRect fcFromQRect(const QRect& rect);
 // The canvas key behind a Qt key code, or false for keys the canvas does not handle.
 bool fcKeyFromQt(int qtKey, TFcKey& key);
 TFcShiftState fcShiftFromQt(Qt::KeyboardModifiers modifiers);
-
-// A word wider than its box would show only its middle when centred: each line of `text` that
-// holds one shows its beginning and an ellipsis instead; other lines stay as they are.
-QString fcElideLongWords(const QString& text, const QFontMetrics& metrics, int width);
 
 // A mark on a canvas object: a small dot just right of it, red for an error and yellow for a
 // warning, with the message as the tool tip of the object and of the dot.
@@ -152,12 +149,26 @@ public:
     // side labels or drag feedback, on `background` (the canvas colour when invalid): for
     // export and printing. The view's zoom and scroll position are left as they are.
     void renderArea(QPainter& p, const TFcRect& area, const QColor& background = {});
+    // The same at any zoom (a picture twice the chart's size is zoom 2: shapes, text and
+    // pictures drawn sharp at that size), with objects left out where `bridged` says so: each
+    // is replaced by the line that joins the lines meeting it (insertion spots on paper).
+    struct TFcRenderOptions {
+        QColor background;
+        double zoom = 1.0;
+        std::function<bool(const TFcObject&)> bridged;
+    };
+    void renderArea(QPainter& p, const TFcRect& area, const TFcRenderOptions& options);
 
     // Where objects' details come from (none: no details). Painting asks only for the objects
     // it paints.
     void setDetailSource(TFcDetailSource source);
     // The detail of an object, as the source gives it for the object's kind and payload.
     const TFcDetail& detailOf(const TFcObject& object) const;
+    // How the object's caption and value are laid out inside it (fcFitText).
+    const TFcTextFit& textFitOf(const TFcObject& object) const;
+    // The object's caption and value whole, a line each (a caption of thousands of characters
+    // by its two ends): what its tip shows first when the block shows them cut.
+    QString wholeTextOf(const TFcObject& object) const;
     // Where an object's mark and side label are painted, in canvas coordinates.
     static TFcRect markRect(const TFcObject& object);
     static TFcRect sideLabelRect(const TFcObject& object);
@@ -221,30 +232,27 @@ private:
     void paintBevel(QPainter& p, const TFcRect& b, int flags, int sides);
     void paintPicture(QPainter& p, const TFcObject& o);
     void paintCaption(QPainter& p, const TFcObject& o);
-    void paintCaptionText(QPainter& p, const TFcObject& o, const QFont& font, const TFcRect& area);
-    std::optional<std::pair<TFcFont, TFcFont>> valueFonts(const TFcFont& caption, int height);
     void paintConnection(QPainter& p, const TFcConnection& c);
     void paintDragFeedback(QPainter& p);
     void paintMark(QPainter& p, const TFcMark& mark, const QRect& dot);
     void paintSideLabels(QPainter& p, const TFcRect& area);
-    const QFont& qtFont(const TFcFont& font);
     const QImage& zoomedPicture(int index, QSize size);
     QTransform canvasTransform() const;           // canvas units to viewport pixels, for text
     QRect markDot(const TFcObject& object) const; // the mark's dot in the viewport
 
     TFlowChart m_chart;
     QList<QImage> m_pictures;
-    std::map<std::tuple<std::string, int, bool>, QFont> m_fonts;
     std::vector<std::unique_ptr<QSvgRenderer>> m_pictureSources;  // per picture; null: none
     std::map<std::tuple<int, int, int>, QImage> m_zoomedPictures; // (index, width, height)
     double m_zoom = 1.0;
     std::optional<QPoint> m_renderOrigin; // renderArea: the canvas point at the painter's origin
-    int m_wheelZoomDelta = 0;             // Ctrl+wheel turn not yet a whole notch
-    QPoint m_pressPoint;                  // viewport point of the left-button press
-    TFcRect m_feedbackArea;               // zoomed area of the drag feedback last painted
-    bool m_syncingBars = false;           // scroll bars being set from the model
-    bool m_syncQueued = false;            // a scroll bar update waits in the event queue
-    bool m_selectionQueued = false;       // a selectionChanged waits in the event queue
+    std::function<bool(const TFcObject&)> m_bridged; // renderArea: objects left out
+    int m_wheelZoomDelta = 0;                        // Ctrl+wheel turn not yet a whole notch
+    QPoint m_pressPoint;                             // viewport point of the left-button press
+    TFcRect m_feedbackArea;         // zoomed area of the drag feedback last painted
+    bool m_syncingBars = false;     // scroll bars being set from the model
+    bool m_syncQueued = false;      // a scroll bar update waits in the event queue
+    bool m_selectionQueued = false; // a selectionChanged waits in the event queue
     TFcMarks m_marks;
     TFcSideLabels m_sideLabels;
     QFont m_sideLabelFont;
@@ -258,4 +266,6 @@ private:
         TFcDetail detail;
     };
     mutable std::unordered_map<const TFcObject*, CachedDetail> m_details;
+    // Layouts by caption, value, box and font: a screenful of blocks shares a few of them.
+    mutable std::unordered_map<QString, TFcTextFit> m_textFits;
 };

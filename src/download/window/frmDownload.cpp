@@ -3,6 +3,7 @@
 #include "download/ProgramImage.h"
 #include "files/Files.h"
 #include "platform/events/QueuedPoster.h"
+#include "platform/faces/ProgramFaces.h"
 #include "platform/i18n/CoreText.h"
 #include "platform/text/CodePage.h"
 
@@ -80,9 +81,7 @@ TFormDownload::TFormDownload(QWidget* parent)
       m_ownPrompts(this, tr("ZOLVANE Download")) {
     setObjectName(QStringLiteral("FormDownload"));
     setWindowTitle(tr("ZOLVANE Download"));
-    QFont font(QStringLiteral("Courier New"));
-    font.setPixelSize(16);
-    setFont(font);
+    setFont(platform::monoFont(16));
     m_serialJob.setProgramMemory(&m_memory);
     m_virtualJob.setProgramMemory(&m_memory);
     buildControls();
