@@ -81,6 +81,10 @@
         <source>Save the plot</source>
         <translation>保存曲线</translation>
     </message>
+    <message>
+        <source>The picture could not be encoded.</source>
+        <translation>无法生成图片。</translation>
+    </message>
 </context>
 <context>
     <name>TSimulatorPanel</name>

@@ -14,6 +14,7 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -179,6 +180,13 @@ TEST_F(SensorPlotTest, AFileThatCannotBeWrittenIsToldAndTheOldOneKept) {
         ASSERT_FALSE(onFolder);
         EXPECT_NE(onFolder.error().find("folder.csv"), std::string::npos) << onFolder.error();
         EXPECT_TRUE(QFileInfo(folder).isDir());
+    }
+    // A pipe named as the file is refused, never written into, and stays a pipe.
+    const QString pipe = m_dir.filePath("pipe.png");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const auto& save : {&TSensorPlot::saveCsv, &TSensorPlot::savePng}) {
+        EXPECT_FALSE((m_plot.get()->*save)(pipe));
+        EXPECT_TRUE(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/i18n/CoreText.h"
 #include "platform/text/CodePage.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -15,7 +16,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
@@ -357,20 +357,17 @@ files::TStatus TSensorPlot::savePng(const QString& fileName) const {
         QPainter painter(&image);
         paintPlot(painter, image.rect());
     }
-    QSaveFile file(fileName);
-    const std::string name = platform::fromQString(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    // Encoded first, then written through the files module: a pipe, a device or a read-only
+    // file named here is refused and stays as it was.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
         return files::Error(
-            files::FileError("create", name, platform::fromQString(file.errorString())));
-    if (!image.save(&file, "PNG")) {
-        file.cancelWriting();
-        return files::Error(
-            files::FileError("write", name, platform::fromQString(file.errorString())));
-    }
-    if (!file.commit())
-        return files::Error(
-            files::FileError("write", name, platform::fromQString(file.errorString())));
-    return {};
+            files::FileError("write", platform::fromQString(fileName),
+                             platform::fromQString(tr("The picture could not be encoded."))));
+    return files::ReplaceFile(platform::fromQString(fileName),
+                              std::string_view(bytes.constData(), bytes.size()));
 }
 
 void TSensorPlot::SaveButtonClick() {
