@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 TFcRect TFcRect::united(const TFcRect& o) const {
@@ -254,24 +255,40 @@ std::vector<int> fcPageTops(const std::vector<TFcRect>& objects, int top, int bo
     std::vector<int> tops{top};
     if (pageHeight <= 0)
         return tops;
+    // Only an object whose top lies less than the tallest object's height above a cut can pass
+    // through it: with the objects in order of their tops, each cut looks at those alone, so a
+    // chart of thousands of pages is cut in about as many steps as it has objects.
+    std::vector<TFcRect> byTop(objects);
+    std::sort(byTop.begin(), byTop.end(),
+              [](const TFcRect& a, const TFcRect& b) { return a.top < b.top; });
+    int tallest = 0;
+    for (const TFcRect& o : byTop)
+        tallest = std::max(tallest, o.bottom - o.top);
+    const auto crossing = [&](int cut) {
+        const auto first = std::partition_point(byTop.begin(), byTop.end(), [&](const TFcRect& o) {
+            return static_cast<std::int64_t>(o.top) + tallest <= cut;
+        });
+        const auto last =
+            std::partition_point(first, byTop.end(), [&](const TFcRect& o) { return o.top < cut; });
+        const auto found =
+            std::find_if(first, last, [&](const TFcRect& o) { return o.bottom > cut; });
+        return found == last ? nullptr : &*found;
+    };
     for (int y = top; bottom - y > pageHeight;) {
         const int full = y + pageHeight;
         const int lowest = y + (pageHeight + 1) / 2; // the highest a cut may move up to
         int cut = full;
         // Moving the cut up to the top of an object it passes through may make it pass
         // through another; repeat until it is clear or would leave too little on the page.
-        for (bool moved = true; moved;) {
-            moved = false;
-            for (const TFcRect& o : objects) {
-                if (o.top < cut && o.bottom > cut && o.top >= lowest) {
-                    cut = o.top;
-                    moved = true;
-                } else if (o.top < cut && o.bottom > cut) {
-                    cut = full; // an object that cannot be cleared: the page is cut full
-                    moved = false;
-                    break;
-                }
+        for (;;) {
+            const TFcRect* passed = crossing(cut);
+            if (!passed)
+                break;
+            if (passed->top < lowest) {
+                cut = full; // an object that cannot be cleared: the page is cut full
+                break;
             }
+            cut = passed->top;
         }
         tops.push_back(cut);
         y = cut;
