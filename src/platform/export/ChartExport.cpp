@@ -191,10 +191,13 @@ std::optional<QString> ExportRefusal(const TFlowChartView& view, TExportFormat f
             .arg(pages)
             .arg(kMaxExportPages);
     }
+    const auto fits = [](double width, double height) {
+        return width <= kMaxPictureSide && height <= kMaxPictureSide &&
+               width * height <= kMaxPicturePixels;
+    };
     const double scale = format == TExportFormat::Png ? options.scale : 1;
     const double width = area.width() * scale, height = area.height() * scale;
-    if (width <= kMaxPictureSide && height <= kMaxPictureSide &&
-        width * height <= kMaxPicturePixels)
+    if (fits(width, height))
         return std::nullopt;
     return exportText(
                QT_TRANSLATE_NOOP(
@@ -205,7 +208,7 @@ std::optional<QString> ExportRefusal(const TFlowChartView& view, TExportFormat f
         .arg(static_cast<qint64>(height))
         .arg(kMaxPictureSide)
         .arg(kMaxPicturePixels / 1000000)
-        .arg(format == TExportFormat::Png && options.scale > 1
+        .arg(scale > 1 && fits(area.width(), area.height())
                  ? exportText(QT_TRANSLATE_NOOP("platform::ChartExport", ", or at a smaller scale"))
                  : QString());
 }
