@@ -945,8 +945,12 @@ then send it to the robot.</source>
         <translation>没有编号为 %1 的串口：系统只报告了 %2 个。</translation>
     </message>
     <message>
-        <source>Cannot open %1: </source>
-        <translation>无法打开 %1：</translation>
+        <source>Cannot open %1: %2</source>
+        <translation>无法打开 %1：%2</translation>
+    </message>
+    <message>
+        <source>the system gave no reason</source>
+        <translation>系统没有给出原因</translation>
     </message>
     <message>
         <source>the serial port %1 was closed</source>
@@ -961,8 +965,8 @@ then send it to the robot.</source>
         <translation>串口 %1 没有打开</translation>
     </message>
     <message>
-        <source>cannot write to %1: </source>
-        <translation>无法写入 %1：</translation>
+        <source>cannot write to %1: %2</source>
+        <translation>无法写入 %1：%2</translation>
     </message>
     <message>
         <source>the serial port %1 does not send: </source>
