@@ -182,6 +182,11 @@ std::optional<TRecoveredChart> DecodeRecoveryFile(const std::string& bytes) {
     if (!reader.ok() || !reader.atEnd() ||
         sum != checkSum(std::string_view(bytes).substr(0, checked)))
         return std::nullopt;
+    // A time no clock of the system can hold (past about the year 2262 either way) is no
+    // autosave's: refused, never wrapped around.
+    constexpr std::int64_t kMostMilliseconds = 9'000'000'000'000;
+    if (milliseconds > kMostMilliseconds || milliseconds < -kMostMilliseconds)
+        return std::nullopt;
     chart.savedAt = std::chrono::system_clock::time_point(
         std::chrono::duration_cast<std::chrono::system_clock::duration>(
             std::chrono::milliseconds(milliseconds)));
