@@ -97,6 +97,16 @@
         <source>The autosave could not be restored: %1</source>
         <translation>无法恢复自动保存的内容：%1</translation>
     </message>
+    <message>
+        <source>%1 (now %2)</source>
+        <translation>%1（现在是 %2）</translation>
+    </message>
+    <message>
+        <source>These files in the autosave folder %1 could not be read as autosaves and were set aside:
+%2</source>
+        <translation>自动保存文件夹 %1 中的这些文件无法作为自动保存读取，已被移到一旁：
+%2</translation>
+    </message>
 </context>
 <context>
     <name>TChartEditing</name>
@@ -909,6 +919,17 @@ then send it to the robot.</source>
     <message>
         <source>Autosave has no folder: the system names no folder for the user&apos;s data</source>
         <translation>自动保存没有文件夹：系统没有提供存放用户数据的文件夹</translation>
+    </message>
+</context>
+<context>
+    <name>platform::SettingsFile</name>
+    <message>
+        <source>The settings file %1 could not be used (%2) and was set aside as %3. The window&apos;s size, the recent charts and the other settings start afresh.</source>
+        <translation>设置文件 %1 无法使用（%2），已改名为 %3 放在一旁。窗口大小、最近的流程图和其他设置将从头开始。</translation>
+    </message>
+    <message>
+        <source>The settings file %1 could not be used (%2) nor set aside (%3). Settings are not kept this time.</source>
+        <translation>设置文件 %1 无法使用（%2），也无法放到一旁（%3）。这次不会保存设置。</translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,7 @@
 #include "recovery/OwnFiles.h"
 
 #include "../support/ScratchFolder.h"
+#include "files/Files.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

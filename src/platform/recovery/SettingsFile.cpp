@@ -11,14 +11,6 @@
 
 namespace platform {
 
-namespace {
-
-QString translate(const char* text) {
-    return QCoreApplication::translate("platform::SettingsFile", text);
-}
-
-} // namespace
-
 QStringList SettingsFiles() {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     const QString organization = QCoreApplication::organizationName();
@@ -63,12 +55,16 @@ std::vector<TSettingsSetAside> GuardSettingsFiles() {
 
 QString SetAsideSentence(const TSettingsSetAside& aside) {
     if (!aside.movedTo.isEmpty())
-        return translate("The settings file %1 could not be used (%2) and was set aside as %3. "
-                         "The window's size, the recent charts and the other settings start "
-                         "afresh.")
+        return QCoreApplication::translate(
+                   "platform::SettingsFile",
+                   "The settings file %1 could not be used (%2) and was set aside as %3. "
+                   "The window's size, the recent charts and the other settings start "
+                   "afresh.")
             .arg(aside.file, Translated(aside.problem), aside.movedTo);
-    return translate("The settings file %1 could not be used (%2) nor set aside (%3). Settings "
-                     "are not kept this time.")
+    return QCoreApplication::translate(
+               "platform::SettingsFile",
+               "The settings file %1 could not be used (%2) nor set aside (%3). Settings "
+               "are not kept this time.")
         .arg(aside.file, Translated(aside.problem), Translated(aside.moveError));
 }
 
