@@ -41,6 +41,23 @@ double circleDistance(double cx, double cy, double r, const TSegment& s) {
     return 0;
 }
 
+// The distance between two segments: 0 where they cross, else the least of their ends' distances
+// to the other.
+double segmentsDistance(double ax, double ay, double bx, double by, const TSegment& s) {
+    const auto side = [](double px, double py, double qx, double qy, double rx, double ry) {
+        const double cross = (qx - px) * (ry - py) - (qy - py) * (rx - px);
+        return (cross > 0) - (cross < 0);
+    };
+    const int d1 = side(ax, ay, bx, by, s.x1, s.y1), d2 = side(ax, ay, bx, by, s.x2, s.y2);
+    const int d3 = side(s.x1, s.y1, s.x2, s.y2, ax, ay), d4 = side(s.x1, s.y1, s.x2, s.y2, bx, by);
+    if (d1 * d2 < 0 && d3 * d4 < 0)
+        return 0;
+    return std::min({DistanceToSegment(ax, ay, s.x1, s.y1, s.x2, s.y2),
+                     DistanceToSegment(bx, by, s.x1, s.y1, s.x2, s.y2),
+                     DistanceToSegment(s.x1, s.y1, ax, ay, bx, by),
+                     DistanceToSegment(s.x2, s.y2, ax, ay, bx, by)});
+}
+
 } // namespace
 
 double DistanceToSegment(double px, double py, double x1, double y1, double x2, double y2) {
@@ -165,6 +182,34 @@ bool TSegmentIndex::nearCircle(double cx, double cy, double r, double reach,
                     (skip.empty() ||
                      !std::binary_search(skip.begin(), skip.end(), m_segments[i].id)))
                     return true;
+            continue;
+        }
+        stack[top++] = n.first;
+        stack[top++] = n.first + 1;
+    }
+    return false;
+}
+
+bool TSegmentIndex::nearPath(double ax, double ay, double bx, double by, double reach,
+                             const TSegmentIds& skip) const {
+    if (m_nodes.empty())
+        return false;
+    const double x0 = std::min(ax, bx) - reach - kSlack, x1 = std::max(ax, bx) + reach + kSlack;
+    const double y0 = std::min(ay, by) - reach - kSlack, y1 = std::max(ay, by) + reach + kSlack;
+    std::uint32_t stack[kStackDepth];
+    std::size_t top = 0;
+    stack[top++] = 0;
+    while (top > 0) {
+        const TNode& n = m_nodes[stack[--top]];
+        if (n.x1 < x0 || n.x0 > x1 || n.y1 < y0 || n.y0 > y1)
+            continue;
+        if (n.count > 0) {
+            for (std::uint32_t i = n.first; i < n.first + n.count; ++i) {
+                const TSegment& s = m_segments[i];
+                if (segmentsDistance(ax, ay, bx, by, s) < reach &&
+                    (skip.empty() || !std::binary_search(skip.begin(), skip.end(), s.id)))
+                    return true;
+            }
             continue;
         }
         stack[top++] = n.first;

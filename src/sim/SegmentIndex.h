@@ -47,6 +47,10 @@ public:
     // the circle of radius r about (cx, cy).
     bool nearCircle(double cx, double cy, double r, double reach,
                     const TSegmentIds& skip = {}) const;
+    // Whether a piece's centre line (not in `skip`) comes nearer than `reach` to some point of
+    // the segment from (ax, ay) to (bx, by).
+    bool nearPath(double ax, double ay, double bx, double by, double reach,
+                  const TSegmentIds& skip = {}) const;
     // The least t >= 0 at which the ray (x, y) + t (dx, dy) crosses a piece's centre line;
     // infinity when it crosses none.
     double ray(double x, double y, double dx, double dy) const;

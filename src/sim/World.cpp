@@ -16,6 +16,9 @@ constexpr double kBumperOverlapDeg = 20;
 // What the rounding of a pose may be off by, in millimetres: a look is left out only when the
 // robot stays this much clear of every wall.
 constexpr double kRoundingMm = 1e-6;
+// A wall stops the robot when its body comes this much nearer than touching: a robot driving
+// along a wall just touching it is not stopped by the rounding of its pose.
+constexpr double kTouchMm = 1e-5;
 constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
 
 double normalisedHeading(double degrees) {
@@ -82,7 +85,7 @@ void TWorld::anchorHere() {
     m_clearUntil = m_time;
     if (m_obstacles.empty() || !moving())
         return;
-    m_placedIn = m_obstacles.nearerThan(m_pose.x, m_pose.y, m_model.bodyRadiusMm);
+    m_placedIn = m_obstacles.nearerThan(m_pose.x, m_pose.y, m_model.bodyRadiusMm - kTouchMm);
     const double v = (m_left + m_right) / 2;
     const double omega = (m_right - m_left) / m_model.wheelTrackMm;
     if (v == 0) {
@@ -95,8 +98,8 @@ void TWorld::anchorHere() {
         const double theta = m_anchor.heading * kRadiansPerDegree;
         const double cx = m_anchor.x - r * std::sin(theta);
         const double cy = m_anchor.y + r * std::cos(theta);
-        if (!m_obstacles.nearCircle(cx, cy, std::abs(r), m_model.bodyRadiusMm + kRoundingMm,
-                                    m_placedIn)) {
+        if (!m_obstacles.nearCircle(cx, cy, std::abs(r),
+                                    m_model.bodyRadiusMm - kTouchMm + kRoundingMm, m_placedIn)) {
             m_clearUntil = kNever;
             return;
         }
@@ -112,7 +115,7 @@ void TWorld::clearUntil(std::int64_t us, double distance) {
     // The centre moves at the speed of the middle of the axis, straight or round: before it
     // has gone the free distance the body touches nothing.
     const double speed = std::abs(m_left + m_right) / 2;
-    const double free = distance - m_model.bodyRadiusMm - kRoundingMm;
+    const double free = distance - (m_model.bodyRadiusMm - kTouchMm) - kRoundingMm;
     if (!(free > 0) || speed == 0)
         return;
     const double span = std::floor(free / speed * 1e6);
@@ -142,6 +145,8 @@ void TWorld::advanceTo(std::int64_t us) {
             step = (m_clearUntil + kMoveStepUs - 1) / kMoveStepUs * kMoveStepUs;
             continue;
         }
+        if (m_left == m_right && clearAhead(step, us))
+            continue; // straight on, and nothing near the way for a while
         if (!look(step)) {
             m_time = us;
             return;
@@ -151,14 +156,14 @@ void TWorld::advanceTo(std::int64_t us) {
     m_time = us;
     const TPose to = movedTo(us);
     // Between two looks a move into a wall is shown as the last look's pose.
-    m_blocked = us >= m_clearUntil && clearance(to.x, to.y) < m_model.bodyRadiusMm;
+    m_blocked = us >= m_clearUntil && clearance(to.x, to.y) < m_model.bodyRadiusMm - kTouchMm;
     m_pose = m_blocked ? lastLook(us) : to;
 }
 
 bool TWorld::look(std::int64_t us) {
     const TPose to = movedTo(us);
     const double distance = clearance(to.x, to.y);
-    if (distance < m_model.bodyRadiusMm) {
+    if (distance < m_model.bodyRadiusMm - kTouchMm) {
         // Stands where it was at the look before, from now until the wheels change.
         m_pose = lastLook(us);
         m_blocked = true;
@@ -170,6 +175,24 @@ bool TWorld::look(std::int64_t us) {
     m_clearUntil = us + 1;
     clearUntil(us, distance);
     return true;
+}
+
+bool TWorld::clearAhead(std::int64_t step, std::int64_t us) {
+    // The way from the last look on, twice as far each time while nothing comes near it: a robot
+    // driving along a wall it touches is looked at a few times, not every 10 ms.
+    const TPose from = lastLook(step);
+    const double reach = m_model.bodyRadiusMm - kTouchMm + kRoundingMm;
+    bool cleared = false;
+    for (std::int64_t span = 0; step + span <= us; span = span == 0 ? kMoveStepUs : 2 * span) {
+        const TPose to = movedTo(step + span);
+        if (m_obstacles.nearPath(from.x, from.y, to.x, to.y, reach, m_placedIn))
+            break;
+        m_clearUntil = step + span + 1;
+        cleared = true;
+        if (span > (us - step) / 2)
+            break;
+    }
+    return cleared;
 }
 
 TPose TWorld::lastLook(std::int64_t us) const {

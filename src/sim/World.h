@@ -17,7 +17,8 @@
 // a run cut into slices of any length moves exactly as one run in one go. Looks that cannot
 // find a wall are left out: far from every wall the robot cannot reach one before it has driven
 // the distance to the nearest; turning on the spot, standing against a wall, or driving a
-// circle that keeps clear of every wall, nothing can stop it. So simulated hours cost no more
+// circle that keeps clear of every wall, nothing can stop it; driving straight, the looks along a
+// way that keeps clear of the walls are left out. So simulated hours cost no more
 // real time than seconds, and the walls are found in a tree of bounding boxes
 // (SegmentIndex.h), so that a floor of many walls costs little more than one of a few.
 //
@@ -94,6 +95,10 @@ private:
     void anchorHere();
     // The look at the multiple of kMoveStepUs: false when the robot came to stand.
     bool look(std::int64_t us);
+    // Driving straight: whether the way from the last look to the look at `step` (and as much
+    // further towards `us` as can be) keeps clear of every wall; the looks on it are then left
+    // out.
+    bool clearAhead(std::int64_t step, std::int64_t us);
     // Where the robot stood at the last look before the time (the anchor when there was none).
     TPose lastLook(std::int64_t us) const;
     // Looks at times before this cannot find a wall.

@@ -48,6 +48,12 @@ guarded 20 2000 "slow long drive" run --model "$tmp/slow.txt" --floor "$assets/r
 [ $rc -eq 0 ] || fail "slow long drive: exit $rc: $(cat "$tmp/err")"
 [ "$(sed -n 3p "$tmp/out")" = "x=0 y=125 heading=90" ] || fail "slow long drive: '$(cat "$tmp/out")'"
 
+# Driving along a wall of two kilometres that the body just touches, as slowly as a model may.
+printf 'zolvane-floor 1\nstart 0 0 90\nwall 75 -1000000 75 1000000\n' >"$tmp/glide.floor"
+guarded 20 2000 "along a wall" run --model "$tmp/slow.txt" --floor "$tmp/glide.floor" "$tmp/far.txt"
+[ $rc -eq 0 ] || fail "along a wall: exit $rc: $(cat "$tmp/err")"
+[ "$(sed -n 3p "$tmp/out")" = "x=0 y=32767000 heading=90" ] || fail "along a wall: '$(cat "$tmp/out")'"
+
 # ---- floors of many items ----
 # 100,000 walls, and one line of 100,000 points, under a loop reading every sensor.
 awk 'BEGIN { print "zolvane-floor 1"; print "start 0 0 90"
