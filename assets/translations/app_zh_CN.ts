@@ -97,6 +97,16 @@
         <source>The autosave could not be restored: %1</source>
         <translation>无法恢复自动保存的内容：%1</translation>
     </message>
+    <message>
+        <source>%1 (now %2)</source>
+        <translation>%1（现在是 %2）</translation>
+    </message>
+    <message>
+        <source>These files in the autosave folder %1 could not be read as autosaves and were set aside:
+%2</source>
+        <translation>自动保存文件夹 %1 中的这些文件无法作为自动保存读取，已被移到一旁：
+%2</translation>
+    </message>
 </context>
 <context>
     <name>TChartEditing</name>
@@ -928,6 +938,17 @@ then send it to the robot.</source>
     </message>
 </context>
 <context>
+    <name>platform::SettingsFile</name>
+    <message>
+        <source>The settings file %1 could not be used (%2) and was set aside as %3. The window&apos;s size, the recent charts and the other settings start afresh.</source>
+        <translation>设置文件 %1 无法使用（%2），已改名为 %3 放在一旁。窗口大小、最近的流程图和其他设置将从头开始。</translation>
+    </message>
+    <message>
+        <source>The settings file %1 could not be used (%2) nor set aside (%3). Settings are not kept this time.</source>
+        <translation>设置文件 %1 无法使用（%2），也无法放到一旁（%3）。这次不会保存设置。</translation>
+    </message>
+</context>
+<context>
     <name>platform::TQtPrompts</name>
     <message>
         <source>FlowChart Files(*.lcs)</source>
@@ -961,8 +982,12 @@ then send it to the robot.</source>
         <translation>没有编号为 %1 的串口：系统只报告了 %2 个。</translation>
     </message>
     <message>
-        <source>Cannot open %1: </source>
-        <translation>无法打开 %1：</translation>
+        <source>Cannot open %1: %2</source>
+        <translation>无法打开 %1：%2</translation>
+    </message>
+    <message>
+        <source>the system gave no reason</source>
+        <translation>系统没有给出原因</translation>
     </message>
     <message>
         <source>the serial port %1 was closed</source>
@@ -977,8 +1002,8 @@ then send it to the robot.</source>
         <translation>串口 %1 没有打开</translation>
     </message>
     <message>
-        <source>cannot write to %1: </source>
-        <translation>无法写入 %1：</translation>
+        <source>cannot write to %1: %2</source>
+        <translation>无法写入 %1：%2</translation>
     </message>
     <message>
         <source>the serial port %1 does not send: </source>

@@ -1048,6 +1048,26 @@ save it?</source>
         <source>No free name for a lock file</source>
         <translation>找不到可用的锁文件名</translation>
     </message>
+    <message>
+        <source>it is larger than %1 bytes</source>
+        <translation>它大于 %1 字节</translation>
+    </message>
+    <message>
+        <source>it holds binary bytes (byte %1)</source>
+        <translation>它含有二进制字节（第 %1 个字节）</translation>
+    </message>
+    <message>
+        <source>it is not UTF-8 text (byte %1)</source>
+        <translation>它不是 UTF-8 文本（第 %1 个字节）</translation>
+    </message>
+    <message>
+        <source>it is not a file but a folder, pipe or device</source>
+        <translation>它不是文件，而是文件夹、管道或设备</translation>
+    </message>
+    <message>
+        <source>no free name beside it</source>
+        <translation>旁边没有可用的名字</translation>
+    </message>
 </context>
 <context>
     <name>sim</name>
@@ -1170,6 +1190,30 @@ save it?</source>
     <message>
         <source>%1 must lie from %2 to %3</source>
         <translation>%1 必须在 %2 到 %3 之间</translation>
+    </message>
+    <message>
+        <source>a floor holds at most %1 line points in all</source>
+        <translation>一个场地的所有线条合计最多 %1 个点</translation>
+    </message>
+    <message>
+        <source>a floor holds at most %1 walls and boxes</source>
+        <translation>一个场地最多容纳 %1 个墙和方块</translation>
+    </message>
+    <message>
+        <source>and %1 more lines the download leaves out</source>
+        <translation>另有 %1 行下载时会被略去</translation>
+    </message>
+    <message>
+        <source>the simulator runs at most %1 statements: this one and those after it are left out</source>
+        <translation>仿真器最多运行 %1 条语句：这一条及其后的语句被略去</translation>
+    </message>
+    <message>
+        <source>and %1 more statements that cannot be read or jump to no line</source>
+        <translation>另有 %1 条语句无法读懂或跳转到不存在的行</translation>
+    </message>
+    <message>
+        <source>the simulated clock would pass its end (about 31,700 years of simulated time)</source>
+        <translation>仿真时钟将超过它的终点（约 31,700 年的仿真时间）</translation>
     </message>
 </context>
 </TS>

@@ -5,6 +5,7 @@
 #include "platform/text/CodePage.h"
 #include "recovery/RestoreQuestion.h"
 
+#include <QStringList>
 #include <QTimer>
 #include <chrono>
 
@@ -78,6 +79,21 @@ bool TAutosave::offerRecovery(files::TPrompts& prompts) {
     if (!m_store)
         return false;
     std::vector<recovery::TRecoveredChart> found = m_store->orphans();
+    // What could not be read was set aside: named once, and never looked at again.
+    if (!m_store->setAside().empty()) {
+        QStringList names;
+        for (const recovery::TSetAside& aside : m_store->setAside())
+            names << (aside.movedTo.empty() ? platform::toQString(aside.name)
+                                            : tr("%1 (now %2)")
+                                                  .arg(platform::toQString(aside.name),
+                                                       platform::toQString(aside.movedTo)));
+        prompts.showMessage(
+            files::TPrompts::Severity::Warning,
+            platform::fromQString(
+                tr("These files in the autosave folder %1 could not be read as autosaves and "
+                   "were set aside:\n%2")
+                    .arg(platform::toQString(m_store->folder()), names.join("\n"))));
+    }
     if (found.empty())
         return false;
     // The newest is offered; older ones wait for another start.

@@ -129,7 +129,8 @@ QList<TPageText> guidePages(const QString& language) {
         QString::fromLatin1(kHomePage),  QStringLiteral("start.html"),
         QStringLiteral("blocks.html"),   QStringLiteral("examples.html"),
         QStringLiteral("download.html"), QStringLiteral("simulator.html"),
-        QStringLiteral("problems.html"), QStringLiteral("keys.html")};
+        QStringLiteral("problems.html"), QStringLiteral("limits.html"),
+        QStringLiteral("keys.html")};
     auto rank = [](const TPageText& p) {
         const qsizetype at = kFirst.indexOf(p.page);
         return at < 0 ? kFirst.size() : at;

@@ -2,8 +2,10 @@
 #include "chart/AppTitle.h"
 #include "platform/faces/ProgramFaces.h"
 #include "platform/i18n/Language.h"
+#include "platform/recovery/SettingsFile.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QSettings>
 #include <QTimer>
 
@@ -39,6 +41,9 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName("zolvane-flowchart");
     // Taskbars tie the window to the installed desktop entry and its icon.
     QGuiApplication::setDesktopFileName("org.zolvane.FlowChart");
+    // Before anything reads the settings: a settings file that could hang the start or fill
+    // the memory is set aside.
+    const std::vector<platform::TSettingsSetAside> setAside = platform::GuardSettingsFiles();
     // The interface speaks the language chosen in View > Language, or the system's.
     platform::InstallTranslations(
         platform::EffectiveLanguage(platform::ChosenLanguage(QSettings())));
@@ -49,6 +54,16 @@ int main(int argc, char* argv[]) {
     if (quitAfterPaint)
         form.installEventFilter(&quitter);
     form.show();
+    // Named once, when the window is up.
+    if (!setAside.empty()) {
+        QStringList sentences;
+        for (const platform::TSettingsSetAside& aside : setAside)
+            sentences << platform::SetAsideSentence(aside);
+        QTimer::singleShot(0, &form, [&form, sentences] {
+            QMessageBox::warning(&form, QApplication::applicationDisplayName(),
+                                 sentences.join("\n\n"));
+        });
+    }
     // A chart named on the command line (a double click in the file manager) opens at once.
     if (arguments.size() > 1)
         form.openAtStart(arguments.at(1).toLocal8Bit().toStdString());

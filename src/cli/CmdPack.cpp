@@ -30,7 +30,8 @@ int runCheck(const Args& args) {
         return kFailure;
     for (const std::string& line : lines)
         std::cout << download::CheckLine(line) << '\n';
-    return kSuccess;
+    std::cout.flush();
+    return std::cout ? kSuccess : fail("check: cannot write the output");
 }
 
 int runPack(const Args& args) {

@@ -4,7 +4,8 @@
 // then how the run ended ("end", "step limit" or "error LINE: MESSAGE"), the variables that
 // were set ("A=3 C=-1", letters in order, empty when none) and the robot's pose
 // ("x=0 y=120 heading=90": millimetres and degrees rounded to whole numbers, the heading from 0
-// to 359). What loading the listing found goes to stderr as warnings.
+// to 359). What loading the listing found goes to stderr as warnings (a few of each kind and a
+// count of the rest). Output that cannot be written is a failure (exit 1).
 //
 // --log FILE.csv also writes the sensor log (SensorRecorder.h): a row at 0 ms, every 10 ms of
 // simulated time and at the end of the run. A run longer than kLogRows rows (83 simulated
@@ -184,6 +185,8 @@ int runRun(const Args& args) {
               << sim::VariablesText(simulator) << '\n'
               << poseText(simulator.pose()) << '\n';
     std::cout.flush();
+    if (!std::cout)
+        return fail("run: cannot write the output");
     if (!logFile.empty()) {
         if (files::TStatus written = files::ReplaceFile(logFile, report.csv()); !written)
             return fail(written.error());

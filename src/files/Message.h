@@ -75,6 +75,12 @@ TMessage Say(std::string_view context, std::string_view wording, Args&&... args)
     return message;
 }
 
+// Outside text quoted in a message, on one line and short: line breaks, tabs and the other
+// control bytes written out ("\\n", "\\t", "\\x1B"), and a text longer than `longest` bytes cut
+// there (never inside a UTF-8 character) with "..." after it. A file's stray bytes then reach
+// neither the terminal nor a message box as they are.
+std::string Excerpt(std::string_view text, std::size_t longest = 40);
+
 // The English of the messages, one after the other (for texts joined from parts).
 std::ostream& operator<<(std::ostream& out, const TMessage& message);
 

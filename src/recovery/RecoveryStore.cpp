@@ -13,6 +13,7 @@
 #include <random>
 #include <string_view>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -118,6 +119,12 @@ std::string slotOf(std::string_view name, std::string_view suffix) {
     return isSlotId(name) ? std::string(name) : std::string();
 }
 
+// Whether the folder entry is a regular file itself (a link is not followed).
+bool isRegularEntry(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 std::vector<std::string> entryNames(const std::string& folder) {
     std::vector<std::string> names;
     std::error_code ec;
@@ -128,10 +135,16 @@ std::vector<std::string> entryNames(const std::string& folder) {
 
 // Takes an exclusive lock on the file without waiting; -1 when it is held elsewhere or cannot
 // be opened. Read access is enough for the lock, so a folder of someone else's stays readable.
+// A pipe is opened without waiting for a writer, and only a regular file is locked.
 int lockExisting(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
         return -1;
@@ -168,6 +181,11 @@ std::optional<TRecoveredChart> DecodeRecoveryFile(const std::string& bytes) {
     const auto sum = reader.number<std::uint64_t>("check", 16);
     if (!reader.ok() || !reader.atEnd() ||
         sum != checkSum(std::string_view(bytes).substr(0, checked)))
+        return std::nullopt;
+    // A time no clock of the system can hold (past about the year 2262 either way) is no
+    // autosave's: refused, never wrapped around.
+    constexpr std::int64_t kMostMilliseconds = 9'000'000'000'000;
+    if (milliseconds > kMostMilliseconds || milliseconds < -kMostMilliseconds)
         return std::nullopt;
     chart.savedAt = std::chrono::system_clock::time_point(
         std::chrono::duration_cast<std::chrono::system_clock::duration>(
@@ -313,8 +331,11 @@ void TRecoveryStore::work() {
     }
 }
 
-int TRecoveryStore::claim(const std::string& id) const {
+int TRecoveryStore::claim(const std::string& id) {
     const std::string lockName = (fs::path(m_folder) / (id + std::string(kLockSuffix))).string();
+    // A lock "file" that is none (a pipe, a folder, a link) belongs to no editor.
+    if (!files::IsMissing(lockName) && !isRegularEntry(lockName))
+        setAsideEntry(id + std::string(kLockSuffix));
     int fd = lockExisting(lockName);
     if (fd < 0 && files::IsMissing(lockName)) {
         // The editor ended cleanly without removing its autosave, or its lock file was lost.
@@ -328,40 +349,89 @@ int TRecoveryStore::claim(const std::string& id) const {
 }
 
 std::vector<TRecoveredChart> TRecoveryStore::orphans() {
+    m_setAside.clear();
     std::vector<TRecoveredChart> found;
-    for (const std::string& name : entryNames(m_folder)) {
+    const std::vector<std::string> names = entryNames(m_folder);
+    // The newest recovery files first, as the folder dates them; kMostExamined at most.
+    std::vector<std::pair<fs::file_time_type, std::string>> candidates;
+    for (const std::string& name : names) {
         const std::string id = slotOf(name, kRecoverySuffix);
         if (id.empty() || id == m_id)
             continue;
+        std::error_code ec;
+        const auto written =
+            fs::symlink_status(fs::path(m_folder) / name, ec).type() == fs::file_type::regular
+                ? fs::last_write_time(fs::path(m_folder) / name, ec)
+                : fs::file_time_type::max(); // looked at first, to go aside
+        candidates.emplace_back(ec ? fs::file_time_type::max() : written, name);
+    }
+    const std::size_t examined = std::min(candidates.size(), kMostExamined);
+    std::partial_sort(candidates.begin(),
+                      candidates.begin() + static_cast<std::ptrdiff_t>(examined), candidates.end(),
+                      [](const auto& a, const auto& b) {
+                          return a.first != b.first ? a.first > b.first : a.second < b.second;
+                      });
+    candidates.resize(examined);
+    for (const auto& [written, name] : candidates) {
+        const std::string id = slotOf(name, kRecoverySuffix);
         const bool held = m_claims.contains(id);
         const int fd = held ? m_claims.at(id) : claim(id);
         if (fd < 0)
             continue; // its editor is running, or another editor is offering it
-        // Read only under the lock: a file seen before it was taken may be gone by now.
+        // Read only under the lock: a file seen before it was taken may be gone by now. A link,
+        // a pipe or a device is no recovery file, whatever it leads to.
+        const std::string path = (fs::path(m_folder) / name).string();
+        const bool regular = isRegularEntry(path);
         const files::TResult<std::string> bytes =
-            files::ReadWholeFile((fs::path(m_folder) / name).string());
+            regular ? files::ReadWholeFile(path) : files::TResult<std::string>(std::string());
         std::optional<TRecoveredChart> chart =
-            bytes ? DecodeRecoveryFile(*bytes) : std::optional<TRecoveredChart>();
+            regular && bytes ? DecodeRecoveryFile(*bytes) : std::optional<TRecoveredChart>();
         if (!chart) {
-            // Damaged, cut off or unreadable: never offered, and left as it is.
+            // Damaged, cut off or unreadable: never offered; set aside with its slot's lock file,
+            // so that it is named once and never looked at again.
             if (!held)
-                ::close(fd);
+                m_claims.emplace(id, fd);
+            setAsideEntry(name);
+            if (!m_setAside.back().movedTo.empty()) {
+                removeClaimed(id, names);
+            } else {
+                // Left where it is: only the lock file taken for it goes.
+                ::unlink((fs::path(m_folder) / (id + std::string(kLockSuffix))).c_str());
+                ::close(m_claims.at(id));
+                m_claims.erase(id);
+            }
             continue;
         }
         chart->id = id;
         m_claims.emplace(id, fd);
         found.push_back(std::move(*chart));
     }
-    removeUnsavedSlots();
+    removeUnsavedSlots(names);
     std::sort(found.begin(), found.end(), [](const TRecoveredChart& a, const TRecoveredChart& b) {
         return a.savedAt != b.savedAt ? a.savedAt > b.savedAt : a.id < b.id;
     });
     return found;
 }
 
-void TRecoveryStore::removeUnsavedSlots() {
+void TRecoveryStore::setAsideEntry(const std::string& name) {
+    const fs::path aside = fs::path(m_folder) / kSetAsideFolder;
+    std::error_code ec;
+    if (fs::create_directory(aside, ec))
+        fs::permissions(aside, fs::perms::owner_all, ec);
+    // A free name in the set-aside folder: NAME, then NAME.1, NAME.2, ...
+    std::string target = (aside / name).string();
+    for (int n = 1; n < 1000 && !files::IsMissing(target); ++n)
+        target = (aside / (name + "." + std::to_string(n))).string();
+    const std::string from = (fs::path(m_folder) / name).string();
+    if (files::IsMissing(target) && ::rename(from.c_str(), target.c_str()) == 0)
+        m_setAside.push_back({name, target});
+    else
+        m_setAside.push_back({name, {}});
+}
+
+void TRecoveryStore::removeUnsavedSlots(const std::vector<std::string>& names) {
     const auto limit = fs::file_time_type::clock::now() - std::chrono::minutes(1);
-    for (const std::string& name : entryNames(m_folder)) {
+    for (const std::string& name : names) {
         const std::string path = (fs::path(m_folder) / name).string();
         const std::string id = slotOf(name, kLockSuffix);
         if (!id.empty() && id != m_id && !m_claims.contains(id)) {
@@ -376,7 +446,7 @@ void TRecoveryStore::removeUnsavedSlots() {
             // cut, leaving a temporary file): nothing to offer.
             if (files::IsMissing(fileName)) {
                 m_claims.emplace(id, fd);
-                removeClaimed(id);
+                removeClaimed(id, names);
             } else {
                 ::close(fd);
             }
@@ -396,7 +466,7 @@ void TRecoveryStore::removeUnsavedSlots() {
     }
 }
 
-void TRecoveryStore::removeClaimed(const std::string& id) {
+void TRecoveryStore::removeClaimed(const std::string& id, const std::vector<std::string>& names) {
     const auto it = m_claims.find(id);
     if (it == m_claims.end())
         return;
@@ -405,7 +475,7 @@ void TRecoveryStore::removeClaimed(const std::string& id) {
     ::unlink(fileName.c_str());
     // What a write cut off by a power cut left behind.
     const std::string prefix = files::ReplaceTemporaryPrefix(fileName);
-    for (const std::string& name : entryNames(m_folder))
+    for (const std::string& name : names)
         if (name.starts_with(prefix))
             ::unlink((folder / name).c_str());
     // The lock file goes last, while it is still held: until then no other editor may take
@@ -424,7 +494,7 @@ void TRecoveryStore::remove(const TRecoveredChart& chart) {
             return;
         m_claims.emplace(chart.id, fd);
     }
-    removeClaimed(chart.id);
+    removeClaimed(chart.id, entryNames(m_folder));
 }
 
 files::TStatus TRecoveryStore::adopt(const TRecoveredChart& chart) {

@@ -6,7 +6,15 @@
 // it ends), and "ID.recovery", its latest autosave. A recovery file whose lock can be taken
 // belongs to an editor that is gone; a locked one belongs to a running editor and is never
 // offered. A recovery file is always replaced whole (files::ReplaceFile) and checked when read,
-// so a damaged or cut-off file is skipped, never offered.
+// so a damaged or cut-off file is never offered.
+//
+// The folder is the user's, and anything may turn up in it: a file damaged, cut off, far too
+// large, unreadable, a folder, a pipe or a link to a device under a slot's name, thousands of
+// files. Nothing in it is trusted: what cannot be read as a recovery file is set aside, moved
+// whole into the "set-aside" folder inside it (kSetAsideFolder) and named once by orphans();
+// nothing is opened in a way that could hang (a pipe) or read without bound (a device), and
+// each start reads at most kMostExamined recovery files, the newest first: the others wait for
+// later starts.
 #pragma once
 
 #include "files/Result.h"
@@ -24,6 +32,16 @@ namespace recovery {
 
 // The longest a change stays without an autosave.
 inline constexpr std::chrono::minutes kAutosaveDelay{1};
+// Where what cannot be read is moved, inside the recovery folder.
+inline constexpr const char* kSetAsideFolder = "set-aside";
+// The recovery files one call of orphans() reads at most.
+inline constexpr std::size_t kMostExamined = 16;
+
+// An entry of the folder that could not be read as a recovery file.
+struct TSetAside {
+    std::string name;    // its name in the recovery folder
+    std::string movedTo; // where it is now; empty when it could not be moved
+};
 
 // An autosave left behind by an editor that is no longer running.
 struct TRecoveredChart {
@@ -64,8 +82,10 @@ public:
     // The autosaves of editors no longer running, newest first; damaged files are left out.
     // Each one returned stays claimed by this store (no other editor offers it) until it is
     // removed, adopted or released, or the store ends. Lock files of editors that ended before
-    // their first autosave are removed on the way.
+    // their first autosave are removed on the way; what cannot be read is set aside (setAside()).
     std::vector<TRecoveredChart> orphans();
+    // What the last orphans() set aside, to be named to the user once.
+    const std::vector<TSetAside>& setAside() const { return m_setAside; }
     // Removes an autosave after it was restored or declined. Does nothing when its editor is
     // running or another editor has claimed it: their files are never touched.
     void remove(const TRecoveredChart& chart);
@@ -89,9 +109,11 @@ private:
     void work();
     // Takes the lock of slot id (creating its lock file when it is missing); -1 when the slot's
     // editor is running, another store claimed it, or the lock cannot be had.
-    int claim(const std::string& id) const;
-    void removeClaimed(const std::string& id);
-    void removeUnsavedSlots();
+    int claim(const std::string& id);
+    void removeClaimed(const std::string& id, const std::vector<std::string>& names);
+    void removeUnsavedSlots(const std::vector<std::string>& names);
+    // Moves a folder entry into the set-aside folder and notes it.
+    void setAsideEntry(const std::string& name);
 
     const std::string m_folder;
     std::string m_id;
@@ -99,6 +121,7 @@ private:
     std::string m_lockName;
     int m_lockFd = -1;
     std::map<std::string, int> m_claims; // claimed orphans: id and the descriptor holding its lock
+    std::vector<TSetAside> m_setAside;
 
     std::mutex m_mutex; // guards everything below
     std::condition_variable m_wake;

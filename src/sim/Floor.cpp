@@ -3,29 +3,50 @@
 #include "files/Files.h"
 #include "files/Message.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace sim {
 
 namespace {
 
-std::vector<std::string_view> words(std::string_view line) {
-    std::vector<std::string_view> result;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+// The words of one line, taken one at a time: a line of millions of numbers is read without a
+// list of them.
+class TWords {
+public:
+    explicit TWords(std::string_view line) : m_rest(line) {}
+    // The next word; empty after the last.
+    std::string_view next() {
+        std::size_t i = 0;
+        while (i < m_rest.size() && (m_rest[i] == ' ' || m_rest[i] == '\t'))
             ++i;
         const std::size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t')
+        while (i < m_rest.size() && m_rest[i] != ' ' && m_rest[i] != '\t')
             ++i;
-        if (i > start)
-            result.push_back(line.substr(start, i - start));
+        const std::string_view word = m_rest.substr(start, i - start);
+        m_rest.remove_prefix(i);
+        return word;
     }
-    return result;
-}
+    // How many words are left, without taking them.
+    std::size_t count() const {
+        TWords copy = *this;
+        std::size_t n = 0;
+        while (!copy.next().empty())
+            ++n;
+        return n;
+    }
+
+private:
+    std::string_view m_rest;
+};
 
 template <class... Values> files::TMessage say(const char* wording, Values&&... values) {
     return files::Say("sim", wording, std::forward<Values>(values)...);
+}
+
+// A word of the file inside a message: short, its control bytes written out.
+std::string shown(std::string_view word) {
+    return files::Excerpt(word);
 }
 
 bool readInt(std::string_view text, std::int32_t& value) {
@@ -40,37 +61,45 @@ bool readInt(std::string_view text, std::int32_t& value) {
 class TFloorReader {
 public:
     files::TResult<TFloor> read(std::string_view text) {
-        const std::vector<std::string> lines = files::SplitLines(text);
         bool header = false;
         bool named = false;
         bool area = false;
         bool start = false;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            m_line = i + 1;
-            std::string_view line = lines[i];
+        std::size_t points = 0;    // in all the lines so far
+        std::size_t obstacles = 0; // walls and boxes so far
+        std::size_t at = 0;
+        while (at < text.size()) {
+            // Lines end at CR LF, a lone CR or a lone LF, as files::SplitLines ends them.
+            const std::size_t end = std::min(text.find_first_of("\r\n", at), text.size());
+            std::string_view line = text.substr(at, end - at);
+            at = end;
+            if (at < text.size())
+                at += text.compare(at, 2, "\r\n") == 0 ? 2 : 1;
+            ++m_line;
             if (const std::size_t hash = line.find('#'); hash != std::string_view::npos)
                 line = line.substr(0, hash);
-            const std::vector<std::string_view> w = words(line);
-            if (w.empty())
+            TWords w(line);
+            const std::string_view item = w.next();
+            if (item.empty())
                 continue;
             if (!header) {
-                if (w.size() != 2 || w[0] != "zolvane-floor")
+                const std::string_view version = w.next();
+                if (item != "zolvane-floor" || version.empty() || !w.next().empty())
                     return error(say(ZV_TRANSLATABLE("sim", "a floor file begins with \"%1\""),
                                      kFloorHeader));
-                if (w[1] != "1")
+                if (version != "1")
                     return error(say(ZV_TRANSLATABLE("sim", "floor format version %1 is not known "
                                                             "(this program reads version 1)"),
-                                     w[1]));
+                                     shown(version)));
                 header = true;
                 continue;
             }
-            const std::string_view item = w[0];
             if (item == "name") {
                 if (named)
                     return error(givenTwice(item));
                 named = true;
-                const std::size_t at = line.find("name") + 4;
-                std::string_view rest = line.substr(at);
+                const std::size_t from = line.find("name") + 4;
+                std::string_view rest = line.substr(from);
                 while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t'))
                     rest.remove_prefix(1);
                 while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t'))
@@ -100,34 +129,53 @@ public:
                         "sim", "the start heading must lie from 0 to 359 degrees")));
                 m_floor.startHeading = m_n[2];
             } else if (item == "line") {
-                if (w.size() < 6 || w.size() % 2 != 0)
+                const std::size_t count = w.count();
+                if (count < 5 || count % 2 == 0)
                     return error(
                         say(ZV_TRANSLATABLE("sim", "expected %1, and more X Y pairs if any"),
                             "line WIDTH X1 Y1 X2 Y2"));
-                if (!numbers(w, w.size() - 1, ""))
-                    return failure();
+                // Counted before anything is read: a line of millions of points is refused
+                // without room being made for them.
+                if ((count - 1) / 2 > kMostLinePoints - points)
+                    return error(say(ZV_TRANSLATABLE("sim", "a floor holds at most %1 line points "
+                                                            "in all"),
+                                     kMostLinePoints));
+                points += (count - 1) / 2;
                 TFloorLine l;
-                l.width = m_n[0];
+                if (!number(w.next(), l.width))
+                    return failure();
                 if (l.width <= 0)
                     return error(say(ZV_TRANSLATABLE("sim", "a line's width must be 1 or more")));
-                for (std::size_t k = 1; k + 1 < m_n.size(); k += 2)
-                    l.points.push_back({m_n[k], m_n[k + 1]});
+                l.points.reserve((count - 1) / 2);
+                for (std::size_t k = 1; k < count; k += 2) {
+                    TPoint p;
+                    if (!number(w.next(), p.x) || !number(w.next(), p.y))
+                        return failure();
+                    l.points.push_back(p);
+                }
                 m_floor.lines.push_back(std::move(l));
-            } else if (item == "wall") {
-                if (!numbers(w, 4, "wall X1 Y1 X2 Y2"))
-                    return failure();
-                m_floor.walls.push_back({{m_n[0], m_n[1]}, {m_n[2], m_n[3]}});
-            } else if (item == "box") {
-                if (!numbers(w, 4, "box X Y WIDTH HEIGHT"))
-                    return failure();
-                if (m_n[2] <= 0 || m_n[3] <= 0)
-                    return error(
-                        say(ZV_TRANSLATABLE("sim", "a box's width and height must be 1 or more")));
-                m_floor.boxes.push_back({{m_n[0], m_n[1]}, m_n[2], m_n[3]});
+            } else if (item == "wall" || item == "box") {
+                if (obstacles == kMostObstacles)
+                    return error(say(ZV_TRANSLATABLE("sim", "a floor holds at most %1 walls and "
+                                                            "boxes"),
+                                     kMostObstacles));
+                ++obstacles;
+                if (item == "wall") {
+                    if (!numbers(w, 4, "wall X1 Y1 X2 Y2"))
+                        return failure();
+                    m_floor.walls.push_back({{m_n[0], m_n[1]}, {m_n[2], m_n[3]}});
+                } else {
+                    if (!numbers(w, 4, "box X Y WIDTH HEIGHT"))
+                        return failure();
+                    if (m_n[2] <= 0 || m_n[3] <= 0)
+                        return error(say(
+                            ZV_TRANSLATABLE("sim", "a box's width and height must be 1 or more")));
+                    m_floor.boxes.push_back({{m_n[0], m_n[1]}, m_n[2], m_n[3]});
+                }
             } else {
                 return error(say(ZV_TRANSLATABLE("sim", "unknown item \"%1\" (expected name, "
                                                         "area, start, line, wall or box)"),
-                                 item));
+                                 shown(item)));
             }
         }
         if (!header)
@@ -147,23 +195,26 @@ private:
         return say(ZV_TRANSLATABLE("sim", "%1 is given twice"), item);
     }
 
+    // One number of the line.
+    bool number(std::string_view word, std::int32_t& value) {
+        if (readInt(word, value))
+            return true;
+        m_message = OnLine(m_line, say(ZV_TRANSLATABLE("sim", "\"%1\" is not a whole number from "
+                                                              "%2 to %3"),
+                                       shown(word), -kFloorLimit, kFloorLimit));
+        return false;
+    }
+
     // Reads the count of numbers after the item word; usage names the item's form.
-    bool numbers(const std::vector<std::string_view>& w, std::size_t count,
-                 std::string_view usage) {
-        if (w.size() != count + 1) {
+    bool numbers(TWords w, std::size_t count, std::string_view usage) {
+        if (w.count() != count) {
             m_message = OnLine(m_line, say(ZV_TRANSLATABLE("sim", "expected %1"), usage));
             return false;
         }
         m_n.assign(count, 0);
-        for (std::size_t k = 0; k < count; ++k) {
-            if (!readInt(w[k + 1], m_n[k])) {
-                m_message =
-                    OnLine(m_line,
-                           say(ZV_TRANSLATABLE("sim", "\"%1\" is not a whole number from %2 to %3"),
-                               w[k + 1], -kFloorLimit, kFloorLimit));
+        for (std::size_t k = 0; k < count; ++k)
+            if (!number(w.next(), m_n[k]))
                 return false;
-            }
-        }
         return true;
     }
 

@@ -18,6 +18,8 @@
 //   wall X1 Y1 X2 Y2                 a thin wall from one point to the other
 //   box X Y WIDTH HEIGHT             a solid box, lower left corner at X Y
 //
+// A floor holds at most kMostLinePoints points in its lines and kMostObstacles walls and boxes.
+//
 // The items come back from WriteFloor in a fixed order (name, area, start, lines, walls, boxes)
 // and read again to the same floor.
 
@@ -72,6 +74,12 @@ struct TFloor {
 inline constexpr std::string_view kFloorHeader = "zolvane-floor 1";
 // Coordinates and sizes stay within this (a kilometre) either way.
 inline constexpr std::int32_t kFloorLimit = 1'000'000;
+
+// What a floor may hold at most; a floor file past either is refused at the item that passes
+// it. The simulator's work on a floor grows with its items only as their logarithm, but the
+// file, the memory and the drawing grow with them.
+inline constexpr std::size_t kMostLinePoints = 100'000; // in all its lines together
+inline constexpr std::size_t kMostObstacles = 100'000;  // walls and boxes together
 
 // What is wrong on a line of a floor or robot model text: "line 3: name is given twice".
 files::TMessage OnLine(std::size_t line, files::TMessage detail);

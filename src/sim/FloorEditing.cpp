@@ -101,16 +101,30 @@ std::int32_t HeadingTowards(TPoint from, double x, double y, std::int32_t stepDe
     return ((whole % 360) + 360) % 360;
 }
 
+namespace {
+
+// Whether one more wall or box, or a line of that many points, keeps the floor within what a
+// floor file may hold (Floor.h): a floor drawn past it could not be opened again.
+bool roomFor(const TFloor& floor, std::size_t points, std::size_t obstacles) {
+    std::size_t held = 0;
+    for (const TFloorLine& l : floor.lines)
+        held += l.points.size();
+    return held + points <= kMostLinePoints &&
+           floor.walls.size() + floor.boxes.size() + obstacles <= kMostObstacles;
+}
+
+} // namespace
+
 bool AddLine(TFloor& floor, TFloorLine line) {
     line.points.erase(std::unique(line.points.begin(), line.points.end()), line.points.end());
-    if (line.points.size() < 2 || line.width <= 0)
+    if (line.points.size() < 2 || line.width <= 0 || !roomFor(floor, line.points.size(), 0))
         return false;
     floor.lines.push_back(std::move(line));
     return true;
 }
 
 bool AddWall(TFloor& floor, TPoint from, TPoint to) {
-    if (from == to)
+    if (from == to || !roomFor(floor, 0, 1))
         return false;
     floor.walls.push_back({from, to});
     return true;
@@ -120,7 +134,7 @@ bool AddBox(TFloor& floor, TPoint corner, TPoint opposite) {
     const TPoint low{std::min(corner.x, opposite.x), std::min(corner.y, opposite.y)};
     const std::int32_t width = std::abs(opposite.x - corner.x);
     const std::int32_t height = std::abs(opposite.y - corner.y);
-    if (width == 0 || height == 0)
+    if (width == 0 || height == 0 || !roomFor(floor, 0, 1))
         return false;
     floor.boxes.push_back({low, width, height});
     return true;

@@ -58,7 +58,8 @@ TPoint SnapPoint(const TFloor& floor, double x, double y, const TFloorEditSettin
 // point is `from` itself.
 std::int32_t HeadingTowards(TPoint from, double x, double y, std::int32_t stepDeg);
 
-// The edits. Each leaves the floor as it was and returns false when it would change nothing.
+// The edits. Each leaves the floor as it was and returns false when it would change nothing,
+// or take the floor past what a floor file may hold (kMostLinePoints, kMostObstacles).
 // A line keeps its points without repeats in a row; fewer than two different points: nothing.
 bool AddLine(TFloor& floor, TFloorLine line);
 // A wall of no length: nothing.

@@ -4,6 +4,7 @@
 #include "files/Message.h"
 #include "sim/Floor.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -90,9 +91,14 @@ TRobotModel DefaultRobotModel() {
 files::TResult<TRobotModel> ReadRobotModel(std::string_view text) {
     TRobotModel model;
     std::array<bool, kSettings.size()> given{};
-    const std::vector<std::string> lines = files::SplitLines(text);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        std::string_view line = lines[i];
+    // Lines end at CR LF, a lone CR or a lone LF, as files::SplitLines ends them; none is copied.
+    std::size_t i = 0;
+    for (std::size_t at = 0; at < text.size(); ++i) {
+        const std::size_t end = std::min(text.find_first_of("\r\n", at), text.size());
+        std::string_view line = text.substr(at, end - at);
+        at = end;
+        if (at < text.size())
+            at += text.compare(at, 2, "\r\n") == 0 ? 2 : 1;
         if (const std::size_t hash = line.find('#'); hash != std::string_view::npos)
             line = line.substr(0, hash);
         line = trimmed(line);
@@ -108,8 +114,8 @@ files::TResult<TRobotModel> ReadRobotModel(std::string_view text) {
         while (k < kSettings.size() && kSettings[k].name != name)
             ++k;
         if (k == kSettings.size())
-            return files::Error(
-                OnLine(i + 1, say(ZV_TRANSLATABLE("sim", "unknown name \"%1\""), name)));
+            return files::Error(OnLine(
+                i + 1, say(ZV_TRANSLATABLE("sim", "unknown name \"%1\""), files::Excerpt(name))));
         const TSetting& setting = kSettings[k];
         if (given[k])
             return files::Error(
@@ -119,7 +125,7 @@ files::TResult<TRobotModel> ReadRobotModel(std::string_view text) {
         if (!readNumber(valueText, value))
             return files::Error(
                 OnLine(i + 1, say(ZV_TRANSLATABLE("sim", "%1 takes a decimal number, not \"%2\""),
-                                  name, valueText)));
+                                  name, files::Excerpt(valueText))));
         if (setting.whole && value != std::floor(value))
             return files::Error(
                 OnLine(i + 1, say(ZV_TRANSLATABLE("sim", "%1 takes a whole number"), name)));

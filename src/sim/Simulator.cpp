@@ -110,13 +110,26 @@ std::vector<TDiagnostic> TSimulator::load(const std::vector<std::string>& lines)
     m_failures.clear();
     std::size_t stack = 1;
 
+    // What is named of each kind is bounded: a text of millions of bad lines gives a few
+    // warnings and a count, not millions.
+    std::vector<TDiagnostic> summaries;
     const download::TPackedListing packed = download::PackListing(lines);
-    for (const download::TDroppedLine& dropped : packed.dropped)
-        diagnostics.push_back({dropped.position, -1,
+    for (std::size_t k = 0; k < packed.dropped.size() && k < kNamedDiagnostics; ++k)
+        diagnostics.push_back({packed.dropped[k].position, -1,
                                say(ZV_TRANSLATABLE("sim", "the download leaves this line out: %1"),
-                                   download::LineCheckMessage(dropped.code))});
+                                   download::LineCheckMessage(packed.dropped[k].code))});
+    if (packed.dropped.size() > kNamedDiagnostics)
+        summaries.push_back(
+            {0, -1,
+             say(ZV_TRANSLATABLE("sim", "and %1 more lines the download leaves out"),
+                 packed.dropped.size() - kNamedDiagnostics)});
     if (packed.tooLargeForRobot())
         diagnostics.push_back({0, -1, download::TooLargeForRobot(packed)});
+    std::size_t faults = 0; // statements that cannot be read or jump nowhere
+    const auto fault = [&](TDiagnostic d) {
+        if (faults++ < kNamedDiagnostics)
+            diagnostics.push_back(std::move(d));
+    };
 
     check::TStatementCode code;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -125,6 +138,20 @@ std::vector<TDiagnostic> TSimulator::load(const std::vector<std::string>& lines)
             continue;
         TProgramLine line{i + 1, parsed.number, program::unquotedForm(parsed.statement)};
         TCompiled c;
+        if (m_program.size() == kMostStatements) {
+            // The statements past the limit are left out; reaching the first of them stops.
+            files::TMessage cut = say(ZV_TRANSLATABLE("sim", "the simulator runs at most %1 "
+                                                             "statements: this one and those "
+                                                             "after it are left out"),
+                                      kMostStatements);
+            c.action = TAction::Unreadable;
+            c.text = static_cast<std::uint32_t>(m_failures.size());
+            m_failures.push_back(cut);
+            summaries.push_back({line.position, line.number, std::move(cut)});
+            m_program.push_back(std::move(line));
+            m_compiled.push_back(c);
+            break;
+        }
         if (m_program.empty() && line.statement == program::kProductName) {
             c.action = TAction::Title;
         } else {
@@ -144,7 +171,7 @@ std::vector<TDiagnostic> TSimulator::load(const std::vector<std::string>& lines)
                 c.action = TAction::Unreadable;
                 c.text = static_cast<std::uint32_t>(m_failures.size());
                 m_failures.push_back(failure);
-                diagnostics.push_back({line.position, line.number, std::move(failure)});
+                fault({line.position, line.number, std::move(failure)});
             } else {
                 c.command = code.command;
                 c.variable = code.variable ? static_cast<std::uint8_t>(code.variable - 'A') : 0;
@@ -185,8 +212,7 @@ std::vector<TDiagnostic> TSimulator::load(const std::vector<std::string>& lines)
             if (at != byNumber.end())
                 c.jump = *at;
             else
-                diagnostics.push_back(
-                    {m_program[i].position, m_program[i].number, noLineMessage(c.target)});
+                fault({m_program[i].position, m_program[i].number, noLineMessage(c.target)});
         } else if (c.command == TCommand::For) {
             for (std::size_t k = i + 1; k < m_compiled.size(); ++k) {
                 const TCompiled& n = m_compiled[k];
@@ -200,6 +226,13 @@ std::vector<TDiagnostic> TSimulator::load(const std::vector<std::string>& lines)
     }
     std::sort(diagnostics.begin(), diagnostics.end(),
               [](const TDiagnostic& a, const TDiagnostic& b) { return a.position < b.position; });
+    if (faults > kNamedDiagnostics)
+        summaries.push_back({0, -1,
+                             say(ZV_TRANSLATABLE("sim", "and %1 more statements that cannot be "
+                                                        "read or jump to no line"),
+                                 faults - kNamedDiagnostics)});
+    diagnostics.insert(diagnostics.end(), std::make_move_iterator(summaries.begin()),
+                       std::make_move_iterator(summaries.end()));
     reset();
     return diagnostics;
 }
@@ -731,7 +764,13 @@ void TSimulator::beginNext() {
     m_pc = next;
     if (m_stopAt >= 0)
         busy = m_stopAt - m_time;
-    m_doneAt = m_time + busy + microseconds(m_model.statementMs);
+    const std::int64_t own = microseconds(m_model.statementMs);
+    if (busy > kClockEndUs - m_time - own) {
+        m_stopAt = -1;
+        return fail(say(ZV_TRANSLATABLE("sim", "the simulated clock would pass its end (about "
+                                               "31,700 years of simulated time)")));
+    }
+    m_doneAt = m_time + busy + own;
     m_inProgress = true;
 }
 

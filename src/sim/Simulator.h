@@ -65,6 +65,16 @@
 
 namespace sim {
 
+// The simulated clock's end, about 31,700 years: a run whose time would pass it stops with an
+// error.
+inline constexpr std::int64_t kClockEndUs = 1'000'000'000'000'000'000;
+// The most statements a program runs with (a robot holds far fewer): from the statement past
+// it the text is left out, and reaching that statement stops the run with an error.
+inline constexpr std::size_t kMostStatements = 100'000;
+// load() names this many lines the download leaves out, and this many statements that cannot
+// be read or jump nowhere, then says how many more there are.
+inline constexpr std::size_t kNamedDiagnostics = 10;
+
 // The inputs a pupil can set by hand.
 enum class TInput : std::uint8_t {
     Pc0,
@@ -107,7 +117,9 @@ struct TProgramLine {
 
 // What load found: a line the download leaves out, a statement that cannot be read, a jump to
 // no line, a program too large for the robot. The program still runs; the statement that
-// cannot be read or jumps nowhere stops it with a runtime error when it is reached.
+// cannot be read or jumps nowhere stops it with a runtime error when it is reached. Past
+// kNamedDiagnostics of a kind, one more at the end of the list (position 0) says how many
+// more there are.
 struct TDiagnostic {
     std::size_t position = 0; // the line of the text, counted from 1; 0 for the whole program
     std::int32_t number = -1; // the line number when the line has one

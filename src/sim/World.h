@@ -5,15 +5,22 @@
 //
 // The robot is a circle of the model's body radius around its centre, the point midway
 // between the wheels. Its wheels turn at the speeds the drive statements set; with both speeds
-// fixed it moves along an exact arc. Walls and boxes stop it: the move is looked at every
-// kMoveStepUs of simulated time (and at the time asked for), and a move that would bring its
-// body into one does not happen (the robot stands, its wheels spin), so a fast robot cannot
-// pass through a thin wall.
+// fixed it moves along an exact arc. Walls and boxes stop it: the robot's place is looked at
+// every kMoveStepUs of simulated time (and at the time asked for), and when its body would be
+// in one there, it stands where it was at the look before, and stays there with its wheels
+// spinning until they change. So a fast robot cannot pass through a thin wall. A robot placed
+// in a wall or box (nearer to it than its body's radius when its wheels change) passes out of
+// that one; the others stop it.
 //
-// The pose at a time is worked out from the last anchor: the pose when the wheels last
-// changed, or at the last multiple of kMoveStepUs. Asking for the pose at more times in
-// between changes nothing, so a run cut into slices of any length moves exactly as one
-// run in one go.
+// The pose at a time is worked out from the anchor: the pose when the wheels last changed (or
+// where the robot came to stand). Nothing of it depends on the times asked for in between, so
+// a run cut into slices of any length moves exactly as one run in one go. Looks that cannot
+// find a wall are left out: far from every wall the robot cannot reach one before it has driven
+// the distance to the nearest; turning on the spot, standing against a wall, or driving a
+// circle that keeps clear of every wall, nothing can stop it; driving straight, the looks along a
+// way that keeps clear of the walls are left out. So simulated hours cost no more
+// real time than seconds, and the walls are found in a tree of bounding boxes
+// (SegmentIndex.h), so that a floor of many walls costs little more than one of a few.
 //
 // Sensors of the world (sensors the pupil sets by hand are the simulator's business):
 //   PC0, PC1, PC2  look down at points lineSensorAheadMm ahead of the centre: PC1 on the
@@ -30,6 +37,7 @@
 
 #include "sim/Floor.h"
 #include "sim/RobotModel.h"
+#include "sim/SegmentIndex.h"
 
 #include <cstdint>
 
@@ -77,21 +85,31 @@ public:
     double distanceAhead() const;
 
 private:
-    struct TSegment {
-        double x1, y1, x2, y2;
-    };
     // The pose after the seconds from the anchor.
     TPose moved(double seconds) const;
-    // The pose at the time from the anchor, or the anchor's when that would enter a wall.
-    void moveTo(std::int64_t us);
-    bool collides(double x, double y) const;
-    bool onLine(double x, double y) const;
-    // Distance along the ray from (x, y) in direction (dx, dy) to the first obstacle.
-    double rayDistance(double x, double y, double dx, double dy) const;
+    // The pose at the time from the anchor.
+    TPose movedTo(std::int64_t us) const {
+        return moved(static_cast<double>(us - m_anchorTime) / 1e6);
+    }
+    // Makes the pose the anchor from now on, and works out when the next look is due.
+    void anchorHere();
+    // The look at the multiple of kMoveStepUs: false when the robot came to stand.
+    bool look(std::int64_t us);
+    // Driving straight: whether the way from the last look to the look at `step` (and as much
+    // further towards `us` as can be) keeps clear of every wall; the looks on it are then left
+    // out.
+    bool clearAhead(std::int64_t step, std::int64_t us);
+    // Where the robot stood at the last look before the time (the anchor when there was none).
+    TPose lastLook(std::int64_t us) const;
+    // Looks at times before this cannot find a wall.
+    void clearUntil(std::int64_t us, double distance);
+    // The distance to the nearest wall or box that can stop the robot.
+    double clearance(double x, double y) const;
 
     TRobotModel m_model;
     TFloor m_floor;
-    std::vector<TSegment> m_obstacles; // walls and the sides of the boxes
+    TSegmentIndex m_obstacles; // walls and the sides of the boxes
+    TSegmentIndex m_lines;     // the pieces of the black lines, each padded by half its width
     TPose m_pose;
     TPose m_anchor;
     std::int64_t m_anchorTime = 0;
@@ -99,6 +117,9 @@ private:
     double m_left = 0;
     double m_right = 0;
     bool m_blocked = false;
+    bool m_standing = false;       // came to stand against a wall; stays until the wheels change
+    std::int64_t m_clearUntil = 0; // looks before this time cannot find a wall
+    TSegmentIds m_placedIn;        // the walls the robot was in at the anchor: they do not stop it
 };
 
 } // namespace sim

@@ -15,7 +15,9 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <sys/stat.h>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -133,4 +135,28 @@ TEST_F(WindowTest, AKilledEditorsChangesAreOfferedAtTheNextStartAndRestoredAsCha
     prompts->answers.push_back(files::TPrompts::Answer::No);
     EXPECT_TRUE(window->close());
     EXPECT_FALSE(exists(window->autosave().store()->fileName()));
+}
+
+// What the autosave folder holds that cannot be read as an autosave (here binary bytes under a
+// slot's name and a pipe) is set aside, named once in a warning, and never named again.
+TEST_F(WindowTest, UnreadableAutosavesAreSetAsideAndNamedOnce) {
+    const std::string folder = window->autosave().store()->folder();
+    {
+        std::ofstream damaged(folder + "/9-0000000d.recovery", std::ios::binary);
+        damaged << std::string("\0\x1B[2J not an autosave", 21);
+    }
+    ASSERT_EQ(::mkfifo((folder + "/9-0000000e.recovery").c_str(), 0600), 0);
+    EXPECT_FALSE(window->autosave().offerRecovery(*prompts));
+    ASSERT_EQ(prompts->messages.size(), 1u);
+    EXPECT_EQ(prompts->messages[0].first, files::TPrompts::Severity::Warning);
+    const std::string& said = prompts->messages[0].second;
+    EXPECT_NE(said.find("9-0000000d.recovery (now " + folder + "/set-aside/9-0000000d.recovery)"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("9-0000000e.recovery"), std::string::npos) << said;
+    EXPECT_TRUE(fs::is_fifo(folder + "/set-aside/9-0000000e.recovery"));
+    EXPECT_FALSE(exists(folder + "/9-0000000d.lock"));
+    EXPECT_FALSE(window->autosave().offerRecovery(*prompts));
+    EXPECT_EQ(prompts->messages.size(), 1u);
+    fs::remove_all(folder + "/set-aside");
 }

@@ -71,3 +71,36 @@ TEST(Message, KeepsItsContextAndValuesApart) {
 }
 
 } // namespace
+
+namespace {
+
+struct ExcerptCase {
+    const char* name;
+    std::string text;
+    std::size_t longest;
+    const char* shown;
+};
+
+std::ostream& operator<<(std::ostream& os, const ExcerptCase& c) {
+    return os << c.name;
+}
+
+class MessageExcerpt : public testing::TestWithParam<ExcerptCase> {};
+
+TEST_P(MessageExcerpt, IsOneShortLineWithoutControlBytes) {
+    EXPECT_EQ(files::Excerpt(GetParam().text, GetParam().longest), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, MessageExcerpt,
+    testing::Values(ExcerptCase{"plain", "wall", 40, "wall"},
+                    ExcerptCase{"line_breaks_and_tabs", "a\r\nb\tc", 40, "a\\r\\nb\\tc"},
+                    ExcerptCase{"terminal_escapes", "\x1B]0;t\x07\x1B[2J", 40,
+                                "\\x1B]0;t\\x07\\x1B[2J"},
+                    ExcerptCase{"nul_and_delete", std::string("a\0b\x7F", 4), 40, "a\\0b\\x7F"},
+                    ExcerptCase{"cut_long", std::string(1000, 'x'), 5, "xxxxx..."},
+                    // "ab" then a three-byte character cut after its first two bytes.
+                    ExcerptCase{"cut_before_a_split_character", "ab\xE2\x82\xAC", 4, "ab..."},
+                    ExcerptCase{"exactly_the_length", "abcd", 4, "abcd"}));
+
+} // namespace

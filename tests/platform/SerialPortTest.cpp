@@ -6,7 +6,9 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFile>
 #include <QSerialPortInfo>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <optional>
@@ -185,6 +187,26 @@ TEST(SerialPortOpen, AMissingDeviceIsRefusedWithItsName) {
     EXPECT_NE(port.errorString().find("/dev/zolvane-no-such-port"), std::string::npos)
         << port.errorString();
     EXPECT_FALSE(port.writeByte(0x42));
+}
+
+// A file that is there but is no serial port: the message gives the system's reason after the
+// name, never an empty one.
+TEST(SerialPortOpen, ADeviceThatWillNotOpenIsRefusedWithTheReason) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string path = folder.filePath("not-a-port").toStdString();
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    TQtSerialPort port;
+    port.setDeviceName(path);
+    EXPECT_FALSE(port.open());
+    const std::string prefix = "Cannot open " + path + ": ";
+    const std::string error = port.errorString();
+    ASSERT_TRUE(error.starts_with(prefix)) << error;
+    const std::string reason = error.substr(prefix.size());
+    EXPECT_FALSE(reason.empty() || reason == ".") << error;
+    EXPECT_NE(reason.find_first_not_of(" ."), std::string::npos) << error;
 }
 
 TEST(SerialPortOpen, PortNumbersOutsideOneToEightOrBeyondTheSystemsPortsAreRefused) {

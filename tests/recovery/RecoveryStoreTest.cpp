@@ -300,7 +300,7 @@ TEST_F(RecoveryStoreTest, AdoptingKeepsACopyOnDiskThroughout) {
 
 // ---- damaged files, cut-off writes, leftovers ----
 
-TEST_F(RecoveryStoreTest, DamagedRecoveryFilesAreSkippedAndLeftAlone) {
+TEST_F(RecoveryStoreTest, DamagedRecoveryFilesAreSetAsideWholeNamedOnceAndLeaveNoLockFile) {
     const std::string whole = EncodeRecoveryFile(kChart, "a.lcs", at(12, 0));
     struct Damage {
         const char* id;
@@ -314,20 +314,70 @@ TEST_F(RecoveryStoreTest, DamagedRecoveryFilesAreSkippedAndLeftAlone) {
         {"1-00000005", kChart},
         {"1-00000006", "ZOLVANE RECOVERY 1\ntime 1\nname 999999999999\nx"},
         {"1-00000007", "ZOLVANE RECOVERY 1\ntime 99999999999999999999999\n"},
+        {"1-00000008", std::string("\0\xFF\x1B[2J binary", 14)},
     };
     leaveAutosave("2-0000000a", "<good/>", "good.lcs", at(12, 1));
     for (const Damage& d : damaged)
         writeBytes(inFolder(std::string(d.id) + ".recovery"), d.bytes);
-    // Not files at all: a folder and a pipe (which must not hang the reading).
-    fs::create_directory(inFolder("1-00000008.recovery"));
-    ASSERT_EQ(::mkfifo(inFolder("1-00000009.recovery").c_str(), 0600), 0);
+    // Not files at all: a folder, a pipe (which must not hang the reading) and a link to an
+    // endless device (which must not be read without end).
+    fs::create_directory(inFolder("1-00000009.recovery"));
+    ASSERT_EQ(::mkfifo(inFolder("1-0000000b.recovery").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", inFolder("1-0000000c.recovery"));
 
     auto store = openStore();
     const std::vector<TRecoveredChart> found = store->orphans();
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].chartXml, "<good/>");
-    for (const Damage& d : damaged)
-        EXPECT_EQ(bytesOf(inFolder(std::string(d.id) + ".recovery")), d.bytes) << d.id;
+    std::set<std::string> named;
+    for (const recovery::TSetAside& aside : store->setAside()) {
+        named.insert(aside.name);
+        EXPECT_EQ(aside.movedTo, inFolder("set-aside/" + aside.name));
+    }
+    EXPECT_EQ(named.size(), std::size(damaged) + 3);
+    // Moved whole; no lock file is left for a slot that was set aside.
+    for (const Damage& d : damaged) {
+        EXPECT_EQ(bytesOf(inFolder("set-aside/" + std::string(d.id) + ".recovery")), d.bytes)
+            << d.id;
+        EXPECT_TRUE(named.contains(std::string(d.id) + ".recovery")) << d.id;
+    }
+    EXPECT_TRUE(fs::is_symlink(inFolder("set-aside/1-0000000c.recovery")));
+    for (const std::string& name : names())
+        EXPECT_FALSE(name.starts_with("1-")) << name;
+    // Named once: the next start finds nothing more to set aside.
+    store->release(found[0]);
+    auto next = openStore();
+    EXPECT_EQ(next->orphans().size(), 1u);
+    EXPECT_TRUE(next->setAside().empty());
+}
+
+// A lock file that is a pipe hangs nothing, and a folder of thousands of entries is looked at
+// only in part: kMostExamined recovery files a start, the newest first.
+TEST_F(RecoveryStoreTest, AHostileFolderKeepsTheStartBounded) {
+    fs::create_directories(folder());
+    ASSERT_EQ(::mkfifo(inFolder("3-00000001.lock").c_str(), 0600), 0);
+    leaveAutosave("3-00000001", "<behind a pipe/>", "p.lcs", at(9, 0));
+    for (int i = 0; i < 3000; ++i)
+        writeBytes(inFolder("junk-" + std::to_string(i) + ".txt"), "x");
+    for (int i = 0; i < 40; ++i) {
+        char id[16];
+        std::snprintf(id, sizeof id, "4-%08x", i);
+        leaveAutosave(id, "<n" + std::to_string(i) + "/>", "n.lcs", at(10, i));
+        // The folder's dates in the order of the saves.
+        fs::last_write_time(inFolder(std::string(id) + ".recovery"),
+                            fs::file_time_type::clock::now() - std::chrono::hours(1) +
+                                std::chrono::seconds(i));
+    }
+    auto store = openStore();
+    const std::vector<TRecoveredChart> found = store->orphans();
+    ASSERT_FALSE(found.empty());
+    EXPECT_LE(found.size(), recovery::kMostExamined);
+    EXPECT_EQ(found.front().chartXml, "<n39/>");
+    // The pipe was set aside (it is no lock file), and its slot's autosave stays.
+    EXPECT_EQ(store->setAside().size(), 1u);
+    EXPECT_TRUE(fs::is_fifo(inFolder("set-aside/3-00000001.lock")));
+    EXPECT_TRUE(fs::exists(inFolder("3-00000001.recovery")));
+    EXPECT_EQ(names().size(), 3000u + 40u + 1u + 1u + 1u + found.size());
 }
 
 TEST_F(RecoveryStoreTest, AWriteCutOffByAPowerCutIsNeverOffered) {

@@ -79,8 +79,8 @@ TEST(FloorFile, save_and_load) {
 
 struct TBadFloor {
     const char* name;
-    const char* text;
-    const char* error;
+    std::string text;
+    std::string error;
 };
 
 class BadFloor : public testing::TestWithParam<TBadFloor> {};
@@ -119,12 +119,58 @@ const TBadFloor kBadFloors[] = {
     {"area_upside_down", "zolvane-floor 1\narea 0 0 10 -10\n",
      "line 2: the area's upper right corner must lie above and right of its lower left one"},
     {"start_twice", "zolvane-floor 1\nstart 0 0 0\nstart 1 1 1\n", "line 3: start is given twice"},
+    // What the file holds is quoted short, its control bytes written out, never as it stands.
+    {"terminal_escapes_in_an_item", "zolvane-floor 1\n\x1B]0;title\x07\x1B[2J\n",
+     "line 2: unknown item \"\\x1B]0;title\\x07\\x1B[2J\" (expected name, area, start, line, wall "
+     "or box)"},
+    {"long_item", "zolvane-floor 1\n" + std::string(100000, 'q') + "\n",
+     "line 2: unknown item \"" + std::string(40, 'q') +
+         "...\" (expected name, area, start, line, wall or box)"},
+    {"escape_in_a_number", "zolvane-floor 1\nwall 1 2 3 4\x1B[2J\n",
+     "line 2: \"4\\x1B[2J\" is not a whole number from -1000000 to 1000000"},
+    {"escape_in_the_version", "zolvane-floor \x1B\n",
+     "line 1: floor format version \\x1B is not known (this program reads version 1)"},
+    {"nul_in_an_item", std::string("zolvane-floor 1\nwa\0ll 1 2 3 4\n", 30),
+     "line 2: unknown item \"wa\\0ll\" (expected name, area, start, line, wall or box)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Texts, BadFloor, testing::ValuesIn(kBadFloors),
                          [](const testing::TestParamInfo<TBadFloor>& info) {
                              return std::string(info.param.name);
                          });
+
+// A floor may hold kMostLinePoints points in its lines and kMostObstacles walls and boxes; the
+// item that passes either is refused, and a line of millions of points is refused before room
+// is made for them.
+TEST(FloorFile, the_limits_are_held_at_the_item_that_passes_them) {
+    std::string full = "zolvane-floor 1\n";
+    for (std::size_t i = 0; i < sim::kMostObstacles / 2; ++i)
+        full += "wall 0 0 1 1\nbox 0 0 1 1\n";
+    std::string points = "line 1";
+    for (std::size_t i = 0; i < sim::kMostLinePoints; ++i)
+        points += " 0 0";
+    full += points + "\n";
+    files::TResult<sim::TFloor> read = sim::ReadFloor(full);
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(read->walls.size() + read->boxes.size(), sim::kMostObstacles);
+    EXPECT_EQ(read->lines.at(0).points.size(), sim::kMostLinePoints);
+
+    const std::size_t lines = sim::kMostObstacles + 2;
+    read = sim::ReadFloor(full + "line 1 0 0 1 1\n");
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error(), "line " + std::to_string(lines + 1) +
+                                ": a floor holds at most 100000 line points in all");
+    read = sim::ReadFloor(full + "wall 0 0 1 1\n");
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error(), "line " + std::to_string(lines + 1) +
+                                ": a floor holds at most 100000 walls and boxes");
+    std::string huge = "zolvane-floor 1\nline 1";
+    for (int i = 0; i < 2'000'000; ++i)
+        huge += " 7 8";
+    read = sim::ReadFloor(huge);
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error(), "line 2: a floor holds at most 100000 line points in all");
+}
 
 // ---- the robot model ----
 
@@ -174,8 +220,8 @@ TEST(RobotModelFile, names_left_out_keep_their_values) {
 
 struct TBadModel {
     const char* name;
-    const char* text;
-    const char* error;
+    std::string text;
+    std::string error;
 };
 
 class BadModel : public testing::TestWithParam<TBadModel> {};
@@ -203,6 +249,11 @@ const TBadModel kBadModels[] = {
     {"key_too_high", "start_key = 8\n", "line 1: start_key must lie from 0 to 7"},
     {"fine_unit", "length_unit_mm = 0.0001\n",
      "line 1: length_unit_mm must lie from 0.001 to 1000"},
+    {"terminal_escapes_in_a_name", "\n\x1B[2J\x1B]0;title\x07 = 1\n",
+     "line 2: unknown name \"\\x1B[2J\\x1B]0;title\\x07\""},
+    {"long_value", "adc_max = " + std::string(100000, '9') + "x\r\n",
+     "line 1: adc_max takes a decimal number, not \"" + std::string(40, '9') + "...\""},
+    {"lone_cr_ends_a_line", "adc_max = 255\rwait = 1\r", "line 2: unknown name \"wait\""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Texts, BadModel, testing::ValuesIn(kBadModels),

@@ -257,3 +257,25 @@ TEST(FloorFileName, suggested_beside_the_chart_under_its_name) {
 }
 
 } // namespace
+
+namespace {
+
+// A floor drawn full stops taking lines, walls and boxes, so that what is saved opens again.
+TEST(FloorEdits, a_full_floor_takes_no_more_and_still_reads_back) {
+    sim::TFloor floor;
+    sim::TFloorLine line;
+    for (std::int32_t i = 0; i < static_cast<std::int32_t>(sim::kMostLinePoints); ++i)
+        line.points.push_back({i % 1000, i / 1000});
+    ASSERT_TRUE(sim::AddLine(floor, line));
+    EXPECT_FALSE(sim::AddLine(floor, {20, {{0, 0}, {5, 5}}}));
+    for (std::size_t i = 0; i < sim::kMostObstacles; ++i)
+        ASSERT_TRUE(i % 2 ? sim::AddWall(floor, {0, 0}, {1, 1})
+                          : sim::AddBox(floor, {0, 0}, {1, 1}));
+    EXPECT_FALSE(sim::AddWall(floor, {0, 0}, {2, 2}));
+    EXPECT_FALSE(sim::AddBox(floor, {0, 0}, {2, 2}));
+    const files::TResult<sim::TFloor> again = sim::ReadFloor(sim::WriteFloor(floor));
+    ASSERT_TRUE(again) << again.error();
+    EXPECT_EQ(*again, floor);
+}
+
+} // namespace

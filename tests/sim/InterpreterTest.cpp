@@ -391,6 +391,61 @@ TEST(HostileText, a_program_too_large_for_the_robot_is_told_and_still_runs) {
     EXPECT_EQ(simulator.variable('A'), 240);
 }
 
+// Waits of a minute a unit for ever: the simulated clock reaches its end and the run stops
+// with an error, the clock never turned back.
+TEST(HostileText, the_clock_ends_the_run_rather_than_running_over) {
+    sim::TRobotModel model;
+    model.waitUnitMs = 60'000;
+    sim::TSimulator simulator(model);
+    simulator.load(Listing({"WAIT 2147483647", "GOTO 20"}));
+    std::int64_t last = 0;
+    while (simulator.step()) {
+        ASSERT_GE(simulator.timeUs(), last);
+        last = simulator.timeUs();
+    }
+    EXPECT_EQ(sim::EndText(simulator.status()),
+              "error 20: the simulated clock would pass its end (about 31,700 years of simulated "
+              "time)");
+    EXPECT_LE(simulator.timeUs(), sim::kClockEndUs);
+    EXPECT_GT(simulator.timeUs(), sim::kClockEndUs - 2'147'483'647LL * 60'000'000);
+}
+
+// Millions of bad lines give a few warnings and a count of the rest.
+TEST(HostileText, warnings_are_a_few_of_each_kind_and_a_count) {
+    std::vector<std::string> lines = Listing({"A=1"});
+    for (int i = 0; i < 1000; ++i)
+        lines.push_back("x");
+    for (int i = 0; i < 30; ++i)
+        lines.push_back(std::to_string(100 + i) + " REM \"GOTO 9999\"");
+    sim::TSimulator simulator;
+    const std::vector<sim::TDiagnostic> found = simulator.load(lines);
+    ASSERT_EQ(found.size(), 2 * sim::kNamedDiagnostics + 2);
+    EXPECT_EQ(found[0].position, 3u);
+    EXPECT_EQ(found[sim::kNamedDiagnostics].position, 1003u);
+    EXPECT_EQ(found[sim::kNamedDiagnostics].message.English(), "no line 9999 or after it to go to");
+    EXPECT_EQ(found[2 * sim::kNamedDiagnostics].message.English(),
+              "and 990 more lines the download leaves out");
+    EXPECT_EQ(found[2 * sim::kNamedDiagnostics + 1].message.English(),
+              "and 20 more statements that cannot be read or jump to no line");
+}
+
+// A program past kMostStatements is cut there; reaching the cut stops the run.
+TEST(HostileText, statements_past_the_limit_are_left_out_and_stop_the_run) {
+    // Line numbers may repeat: a jump goes to the first of equal ones.
+    std::vector<std::string> lines = Listing({});
+    lines.resize(sim::kMostStatements + 50, "20 REM \"A=A+1\"");
+    sim::TSimulator simulator;
+    const std::vector<sim::TDiagnostic> found = simulator.load(lines);
+    EXPECT_EQ(simulator.program().size(), sim::kMostStatements + 1);
+    ASSERT_FALSE(found.empty());
+    EXPECT_EQ(found.back().message.English(), "the simulator runs at most 100000 statements: this "
+                                              "one and those after it are left out");
+    simulator.setStepLimit(0);
+    simulator.run();
+    EXPECT_EQ(simulator.status().state, sim::TRunState::Error);
+    EXPECT_EQ(simulator.variable('A'), static_cast<std::int32_t>(sim::kMostStatements) - 1);
+}
+
 // Programs put together at random from the statements' pieces: every run ends with END, the
 // step limit or an error naming a line of the program, and never runs past the limit.
 TEST(HostileText, random_programs_always_end_cleanly) {

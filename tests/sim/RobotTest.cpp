@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -179,6 +180,126 @@ TEST(Room, a_fast_robot_does_not_pass_through_a_thin_wall) {
     simulator.run();
     EXPECT_LT(simulator.pose().y, 300 - 75);
     EXPECT_GT(simulator.pose().y, 300 - 75 - 3);
+}
+
+// Standing against a wall costs nothing more however long it lasts: the robot stays where its
+// last look found it free, and blocked() says so; hours of waiting, or a circle clear of every
+// wall, give the same pose as a few seconds would.
+TEST(Room, standing_against_a_wall_stays_put_for_hours) {
+    sim::TSimulator simulator(sim::DefaultRobotModel(), bundledFloor("room.floor"));
+    simulator.load(Listing({"FDX", "WAIT 500", "A=1", "WAIT 32767", "WAIT 32767", "B=1"}));
+    simulator.runFor(5'010'000); // past the box at 4.1 s, into the first long WAIT
+    ASSERT_TRUE(simulator.world().blocked());
+    const sim::TPose stood = simulator.pose();
+    EXPECT_NEAR(stood.y, 124, 1.0);
+    simulator.run();
+    EXPECT_EQ(sim::EndText(simulator.status()), "end");
+    EXPECT_EQ(simulator.pose().x, stood.x);
+    EXPECT_EQ(simulator.pose().y, stood.y);
+    EXPECT_TRUE(simulator.world().blocked());
+    EXPECT_EQ(simulator.timeUs(), 5'000'000 + 2 * 327'670'000 + 7'000); // and 7 statements
+}
+
+// Turning on the spot and driving round a circle clear of the walls go on for simulated days
+// where they should (the pose at the end is that of the turn or circle, worked out in one go).
+TEST(Room, turning_and_circling_clear_of_the_walls_go_on_for_days) {
+    sim::TRobotModel model = timeless();
+    model.waitUnitMs = 60'000;
+    struct TCase {
+        std::vector<std::string> statements;
+        double x, y, heading;
+    } cases[] = {
+        // 180 degrees a second for 32767 minutes: a whole number of turns.
+        {{"LTX", "WAIT 32767", "STX"}, 0, -700, 90},
+        // MOTOR 50,150: a circle of 100 mm radius at 1 radian a second, clear of the room's walls.
+        {{"MOTOR 50,150", "WAIT 32767", "STX"}, 0, 0, 0},
+    };
+    for (const TCase& c : cases) {
+        sim::TSimulator simulator(model, bundledFloor("room.floor"));
+        simulator.load(Listing(c.statements));
+        simulator.run();
+        EXPECT_EQ(sim::EndText(simulator.status()), "end");
+        EXPECT_FALSE(simulator.world().blocked());
+        if (c.statements[0] == "LTX") {
+            EXPECT_NEAR(simulator.pose().x, c.x, 1e-6);
+            EXPECT_NEAR(simulator.pose().y, c.y, 1e-6);
+            EXPECT_NEAR(simulator.pose().heading, c.heading, 1e-3);
+        } else {
+            // Still on its circle about (-100, -700).
+            EXPECT_NEAR(std::hypot(simulator.pose().x + 100, simulator.pose().y + 700), 100, 1e-6);
+        }
+    }
+}
+
+// A robot placed in a wall passes out of it; another wall still stops it.
+TEST(Room, a_robot_placed_in_a_wall_leaves_it_and_stops_at_the_next) {
+    sim::TFloor floor;
+    floor.walls.push_back({{-500, 0}, {500, 0}});     // under the robot at the start
+    floor.walls.push_back({{-500, 400}, {500, 400}}); // ahead
+    sim::TSimulator simulator(timeless(), floor);
+    simulator.load(Listing({"FD 1000"}));
+    simulator.run();
+    EXPECT_LE(simulator.pose().y, 400 - 75);
+    EXPECT_GT(simulator.pose().y, 400 - 75 - 3);
+    EXPECT_TRUE(simulator.world().blocked());
+}
+
+// The tree of bounding boxes gives what looking at every piece in turn gives.
+TEST(SegmentIndex, answers_as_a_look_at_every_piece) {
+    std::uint32_t seed = 99;
+    auto next = [&seed](int n) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<double>((seed >> 8) % static_cast<std::uint32_t>(n));
+    };
+    for (int round = 0; round < 20; ++round) {
+        std::vector<sim::TSegment> pieces;
+        const int count = 1 + static_cast<int>(next(300));
+        for (int i = 0; i < count; ++i) {
+            const double x = next(2000) - 1000, y = next(2000) - 1000;
+            // Short and long pieces, and some of no length at all.
+            const double reach = i % 7 == 0 ? 0 : next(i % 3 == 0 ? 1500 : 80);
+            pieces.push_back(
+                {x, y, x + next(3) * reach - reach, y + next(3) * reach - reach, next(20)});
+        }
+        const sim::TSegmentIndex index(pieces);
+        for (int q = 0; q < 200; ++q) {
+            const double x = next(2400) - 1200, y = next(2400) - 1200, reach = next(120);
+            bool within = false, withinPadded = false, nearCircle = false;
+            double nearest = std::numeric_limits<double>::infinity();
+            double ray = nearest;
+            const double angle = next(360) * 3.14159265358979 / 180;
+            const double dx = std::cos(angle), dy = std::sin(angle), r = next(400);
+            for (const sim::TSegment& s : pieces) {
+                const double d = sim::DistanceToSegment(x, y, s.x1, s.y1, s.x2, s.y2);
+                within = within || d < reach;
+                withinPadded = withinPadded || d <= reach + s.pad;
+                nearest = std::min(nearest, d);
+                const double ex = s.x2 - s.x1, ey = s.y2 - s.y1;
+                const double den = dx * ey - dy * ex;
+                if (den != 0) {
+                    const double wx = s.x1 - x, wy = s.y1 - y;
+                    const double t = (wx * ey - wy * ex) / den, u = (wx * dy - wy * dx) / den;
+                    if (t >= 0 && u >= 0 && u <= 1)
+                        ray = std::min(ray, t);
+                }
+                // The circle about (x, y) comes within reach of the piece somewhere (looked at
+                // every degree, for one question in ten).
+                for (int k = 0; q % 10 == 0 && k < 360 && !nearCircle; ++k) {
+                    const double a = k * 3.14159265358979 / 180;
+                    nearCircle = sim::DistanceToSegment(x + r * std::cos(a), y + r * std::sin(a),
+                                                        s.x1, s.y1, s.x2, s.y2) < reach - 4;
+                }
+            }
+            ASSERT_EQ(index.within(x, y, reach, false, false), within);
+            ASSERT_EQ(index.within(x, y, reach, true, true), withinPadded);
+            ASSERT_EQ(index.nearest(x, y), nearest);
+            ASSERT_EQ(index.ray(x, y, dx, dy), ray);
+            // Looked at every degree (7 mm apart at most) the circle can only miss by a little.
+            if (nearCircle) {
+                ASSERT_TRUE(index.nearCircle(x, y, r, reach));
+            }
+        }
+    }
 }
 
 // ---- inputs set by hand ----

@@ -142,8 +142,16 @@ bool TQtSerialPort::openHere() {
     const bool opened = m_port->open(QIODevice::ReadWrite);
     if (!opened) {
         m_settingUp = false;
-        const std::string message =
-            portText(QT_TRANSLATE_NOOP("platform::TQtSerialPort", "Cannot open %1: "), device);
+        // The system's reason; a port that gives none says so rather than nothing.
+        std::string reason = m_port->errorString().trimmed().toStdString();
+        while (!reason.empty() && reason.back() == '.')
+            reason.pop_back();
+        if (reason.empty() || reason == "Unknown error")
+            reason =
+                QCoreApplication::translate("platform::TQtSerialPort", "the system gave no reason")
+                    .toStdString();
+        const std::string message = portText(
+            QT_TRANSLATE_NOOP("platform::TQtSerialPort", "Cannot open %1: %2"), device, reason);
         // Why, in terms the user can act on: who holds the port, or which
         // group may use it.
         download::TOpenFailure failure = ExplainOpenFailure(device, m_port->error(), message);
@@ -320,8 +328,8 @@ bool TQtSerialPort::writeHere(std::uint8_t byte) {
     }
     const char c = static_cast<char>(byte);
     if (m_port->write(&c, 1) != 1) {
-        setError(portText(QT_TRANSLATE_NOOP("platform::TQtSerialPort", "cannot write to %1: "),
-                          portName()));
+        setError(portText(QT_TRANSLATE_NOOP("platform::TQtSerialPort", "cannot write to %1: %2"),
+                          portName(), m_port->errorString().toStdString()));
         return false;
     }
 #ifdef Q_OS_UNIX
