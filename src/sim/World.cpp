@@ -57,6 +57,7 @@ void TWorld::reset() {
     m_time = 0;
     m_left = m_right = 0;
     m_blocked = false;
+    m_firstContact.reset();
     m_anchor = m_pose;
     m_anchorTime = 0;
 }
@@ -106,6 +107,8 @@ void TWorld::moveTo(std::int64_t us) {
     // A robot placed in a wall may leave it, but none drives into one.
     m_blocked = !collides(m_anchor.x, m_anchor.y) && collides(to.x, to.y);
     m_pose = m_blocked ? m_anchor : to;
+    if (m_blocked && !m_firstContact)
+        m_firstContact = TContact{us, m_pose};
 }
 
 // Both wheels at fixed speeds: a straight line or an arc about a point on the wheel axis.

@@ -32,6 +32,7 @@
 #include "sim/RobotModel.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace sim {
 
@@ -62,6 +63,14 @@ public:
     bool moving() const { return m_left != 0 || m_right != 0; }
     // The last move was stopped by a wall or box.
     bool blocked() const { return m_blocked; }
+
+    // The first move a wall or box stopped since the start: when, and where the robot stood
+    // touching it.
+    struct TContact {
+        std::int64_t us = 0;
+        TPose pose;
+    };
+    const std::optional<TContact>& firstContact() const { return m_firstContact; }
 
     // Moves the robot on to the time (not before the current one) at its wheel speeds.
     void advanceTo(std::int64_t us);
@@ -99,6 +108,7 @@ private:
     double m_left = 0;
     double m_right = 0;
     bool m_blocked = false;
+    std::optional<TContact> m_firstContact;
 };
 
 } // namespace sim
