@@ -51,7 +51,7 @@ int runGrade(const Args& args) {
         return kUnusableInput;
     }
 
-    std::string csv = sim::GradeCsvHeader();
+    std::string csv;
     const auto emit = [&](const std::string& text) {
         if (outGiven) {
             csv += text;
@@ -60,9 +60,7 @@ int runGrade(const Args& args) {
             std::cout.flush();
         }
     };
-    emit(csv);
-    if (!outGiven)
-        csv.clear();
+    emit(sim::GradeCsvHeader());
     bool allPassed = true;
     const auto grade = [&](const std::string& chart) {
         const sim::TGrade graded = sim::GradeChart(*challenge, chart);
