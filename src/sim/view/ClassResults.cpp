@@ -142,10 +142,10 @@ void TClassResults::gradeFolder(const QString& folder) {
         result->setForeground(grade.verdict.passed ? QColor(20, 110, 20) : QColor(170, 20, 20));
         m_table->setItem(row, kResult, result);
         m_table->setItem(row, kTime, new TNumberItem(grade.verdict.timeUs / 1000));
-        m_table->setItem(row, kReason,
-                         new QTableWidgetItem(grade.verdict.passed
-                                                  ? QString()
-                                                  : platform::Translated(grade.verdict.reason)));
+        auto* reason = new QTableWidgetItem(
+            grade.verdict.passed ? QString() : platform::Translated(grade.verdict.reason));
+        reason->setToolTip(reason->text()); // a long reason whole
+        m_table->setItem(row, kReason, reason);
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     QApplication::restoreOverrideCursor();
