@@ -682,6 +682,44 @@ Stop it and quit?</source>
         <translation>正在向机器人下载程序。
 要停止下载并退出吗？</translation>
     </message>
+    <message>
+        <source>Open &amp;Challenge...</source>
+        <translation>打开挑战(&amp;C)...</translation>
+    </message>
+    <message>
+        <source>Open a teacher&apos;s challenge: the simulator shows its task and judges each run</source>
+        <translation>打开老师布置的挑战：仿真器显示任务，并评判每一次运行</translation>
+    </message>
+    <message>
+        <source>Open Challenge</source>
+        <translation>打开挑战</translation>
+    </message>
+    <message>
+        <source>Challenges (*.challenge);;All files (*)</source>
+        <translation>挑战文件 (*.challenge);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>C&amp;hallenges</source>
+        <translation>挑战(&amp;H)</translation>
+    </message>
+    <message>
+        <source>Charts That Pass</source>
+        <translation>能通过的程序图</translation>
+    </message>
+    <message>
+        <source>Class &amp;Results...</source>
+        <translation>全班成绩(&amp;R)...</translation>
+    </message>
+    <message>
+        <source>Grade a folder of pupils&apos; charts on the challenge at once</source>
+        <translation>在挑战上一次评判一个文件夹里所有学生的程序图</translation>
+    </message>
+    <message>
+        <source>The challenge could not be opened.
+%1</source>
+        <translation>挑战没能打开。
+%1</translation>
+    </message>
 </context>
 <context>
     <name>TFormAbout</name>

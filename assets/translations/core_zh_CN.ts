@@ -1215,5 +1215,109 @@ save it?</source>
         <source>the simulated clock would pass its end (about 31,700 years of simulated time)</source>
         <translation>仿真时钟将超过它的终点（约 31,700 年的仿真时间）</translation>
     </message>
+    <message>
+        <source>a challenge file begins with &quot;%1&quot;, not &quot;%2&quot;</source>
+        <translation>挑战文件要以“%1”开头，而不是“%2”</translation>
+    </message>
+    <message>
+        <source>challenge format version &quot;%1&quot; is not known (this program reads version 1)</source>
+        <translation>不认识挑战文件格式的版本“%1”（本程序读取版本 1）</translation>
+    </message>
+    <message>
+        <source>no floor file can be read here</source>
+        <translation>这里不能读取场地文件</translation>
+    </message>
+    <message>
+        <source>the floor file cannot be read: %1</source>
+        <translation>无法读取场地文件：%1</translation>
+    </message>
+    <message>
+        <source>expected %1 with MS a whole number of milliseconds from 1 to %2</source>
+        <translation>这里需要 %1，MS 是 1 到 %2 之间的整数毫秒数</translation>
+    </message>
+    <message>
+        <source>%1 takes nothing after it, not &quot;%2&quot;</source>
+        <translation>%1 后面不能再写东西，而这里写了“%2”</translation>
+    </message>
+    <message>
+        <source>unknown statement &quot;%1&quot; (expected name, text, floor, start, time, goal, reach, visit, avoid, no-touch, must-end, set or a floor item: area, line, wall, box)</source>
+        <translation>未知的语句“%1”（应为 name、text、floor、start、time、goal、reach、visit、avoid、no-touch、must-end、set，或场地项目 area、line、wall、box）</translation>
+    </message>
+    <message>
+        <source>an empty text is not a challenge: a challenge file begins with &quot;%1&quot;</source>
+        <translation>空的文本不是挑战：挑战文件要以“%1”开头</translation>
+    </message>
+    <message>
+        <source>the challenge sets no rule: write at least one of goal, reach, visit, avoid, no-touch or must-end</source>
+        <translation>挑战里没有规则：至少要写 goal、reach、visit、avoid、no-touch 或 must-end 中的一条</translation>
+    </message>
+    <message>
+        <source>expected %1 X1 Y1 X2 Y2: two opposite corners</source>
+        <translation>这里需要 %1 X1 Y1 X2 Y2：两个相对的角</translation>
+    </message>
+    <message>
+        <source>the rectangle has no area: its corners must differ in both X and Y</source>
+        <translation>这个矩形没有面积：两个角的 X 和 Y 都必须不同</translation>
+    </message>
+    <message>
+        <source>expected %1 with NAME one of PC0 to PC4, MIC, ADC0 to ADC7 or PINA to PIND, not &quot;%2&quot;</source>
+        <translation>这里需要 %1，NAME 是 PC0 到 PC4、MIC、ADC0 到 ADC7 或 PINA 到 PIND 之一，而不是“%2”</translation>
+    </message>
+    <message>
+        <source>%1 takes a whole number from %2 to %3, not &quot;%4&quot;</source>
+        <translation>%1 需要 %2 到 %3 之间的整数，而不是“%4”</translation>
+    </message>
+    <message>
+        <source>Challenge &quot;%1&quot;, %2</source>
+        <translation>挑战“%1”，%2</translation>
+    </message>
+    <message>
+        <source>cannot read the chart: %1</source>
+        <translation>无法读取程序图：%1</translation>
+    </message>
+    <message>
+        <source>it is not a chart file (.lcs)</source>
+        <translation>它不是程序图文件（.lcs）</translation>
+    </message>
+    <message>
+        <source>the program has errors: block %1: %2</source>
+        <translation>程序有错误：模块 %1：%2</translation>
+    </message>
+    <message>
+        <source>the program has errors: %1</source>
+        <translation>程序有错误：%1</translation>
+    </message>
+    <message>
+        <source>touched a box at %1 ms</source>
+        <translation>在 %1 毫秒碰到了箱子</translation>
+    </message>
+    <message>
+        <source>touched a wall at %1 ms</source>
+        <translation>在 %1 毫秒碰到了墙</translation>
+    </message>
+    <message>
+        <source>entered an avoided area at %1 ms</source>
+        <translation>在 %1 毫秒进入了不能进入的区域</translation>
+    </message>
+    <message>
+        <source>stopped with an error at %1 ms: line %2: %3</source>
+        <translation>在 %1 毫秒因错误停下：第 %2 行：%3</translation>
+    </message>
+    <message>
+        <source>did not end inside the goal</source>
+        <translation>结束时不在目标区里</translation>
+    </message>
+    <message>
+        <source>target area %1 not reached</source>
+        <translation>没有到达目标区域 %1</translation>
+    </message>
+    <message>
+        <source>checkpoint %1 not visited</source>
+        <translation>没有经过检查点 %1</translation>
+    </message>
+    <message>
+        <source>did not end within %1 ms</source>
+        <translation>没有在 %1 毫秒以内结束</translation>
+    </message>
 </context>
 </TS>

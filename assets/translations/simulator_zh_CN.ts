@@ -2,6 +2,132 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>Challenges</name>
+    <message>
+        <source>1. Drive to the box</source>
+        <translation>1. 开到箱子前</translation>
+    </message>
+    <message>
+        <source>2. Square dance</source>
+        <translation>2. 正方形舞</translation>
+    </message>
+    <message>
+        <source>3. Once round the line</source>
+        <translation>3. 沿黑线跑一圈</translation>
+    </message>
+    <message>
+        <source>4. Stop before the wall</source>
+        <translation>4. 在墙前停下</translation>
+    </message>
+    <message>
+        <source>5. Through the maze</source>
+        <translation>5. 走出迷宫</translation>
+    </message>
+</context>
+<context>
+    <name>TClassResults</name>
+    <message>
+        <source>Class Results</source>
+        <translation>全班成绩</translation>
+    </message>
+    <message>
+        <source>Choose &amp;Folder...</source>
+        <translation>选择文件夹(&amp;F)...</translation>
+    </message>
+    <message>
+        <source>Grade every chart (.lcs) of a folder on the challenge</source>
+        <translation>在挑战上评判一个文件夹里的每个程序图（.lcs）</translation>
+    </message>
+    <message>
+        <source>&amp;Save as CSV...</source>
+        <translation>另存为 CSV(&amp;S)...</translation>
+    </message>
+    <message>
+        <source>Save the table as a CSV file for a spreadsheet</source>
+        <translation>把表格保存成 CSV 文件，给电子表格用</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Chart</source>
+        <translation>程序图</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>结果</translation>
+    </message>
+    <message>
+        <source>Time (ms)</source>
+        <translation>时间（毫秒）</translation>
+    </message>
+    <message>
+        <source>Reason</source>
+        <translation>原因</translation>
+    </message>
+    <message>
+        <source>Double-click a chart to open it</source>
+        <translation>双击一个程序图可以打开它</translation>
+    </message>
+    <message>
+        <source>Class results</source>
+        <translation>全班成绩</translation>
+    </message>
+    <message>
+        <source>Challenge: &lt;b&gt;%1&lt;/b&gt;</source>
+        <translation>挑战：&lt;b&gt;%1&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Open a challenge first (File &gt; Open Challenge), then choose the folder of the pupils&apos; charts.</source>
+        <translation>请先打开一个挑战（文件 &gt; 打开挑战），再选择放学生程序图的文件夹。</translation>
+    </message>
+    <message>
+        <source>Folder of the Pupils&apos; Charts</source>
+        <translation>学生程序图所在的文件夹</translation>
+    </message>
+    <message>
+        <source>The folder could not be read.
+%1</source>
+        <translation>文件夹没能读取。
+%1</translation>
+    </message>
+    <message>
+        <source>Passed</source>
+        <translation>通过</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>未通过</translation>
+    </message>
+    <message>
+        <source>The folder holds no chart (.lcs).</source>
+        <translation>文件夹里没有程序图（.lcs）。</translation>
+    </message>
+    <message>
+        <source>%1 of %2 charts passed.</source>
+        <translation>%2 个程序图中有 %1 个通过。</translation>
+    </message>
+    <message>
+        <source>results</source>
+        <translation>成绩</translation>
+    </message>
+    <message>
+        <source>Save Class Results</source>
+        <translation>保存全班成绩</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>CSV 文件 (*.csv)</translation>
+    </message>
+    <message>
+        <source>The results could not be saved.
+%1</source>
+        <translation>成绩没能保存。
+%1</translation>
+    </message>
+</context>
+<context>
     <name>TFloorView</name>
     <message>
         <source>Floor</source>
@@ -395,6 +521,61 @@ Ports DDR/PORT%10</source>
         <translation>指示灯 %1   轮子 左 %2 右 %3 毫米/秒
 舵机 %4 %5 %6 %7 %8（速度 %9）
 端口 DDR/PORT%10</translation>
+    </message>
+    <message>
+        <source>Put Away</source>
+        <translation>收起</translation>
+    </message>
+    <message>
+        <source>Put the challenge away: the simulator runs freely again</source>
+        <translation>收起挑战：仿真器又可以自由运行</translation>
+    </message>
+    <message>
+        <source>Put the challenge away</source>
+        <translation>收起挑战</translation>
+    </message>
+    <message>
+        <source>Challenge: %1</source>
+        <translation>挑战：%1</translation>
+    </message>
+    <message>
+        <source>Time: %1 s</source>
+        <translation>时间：%1 秒</translation>
+    </message>
+    <message>
+        <source>Goal</source>
+        <translation>目标</translation>
+    </message>
+    <message>
+        <source>Target %1</source>
+        <translation>目标区域 %1</translation>
+    </message>
+    <message>
+        <source>Avoid</source>
+        <translation>禁区</translation>
+    </message>
+    <message>
+        <source>Press Run: the run is judged on this challenge.</source>
+        <translation>按“运行”：这次运行会按这个挑战来评判。</translation>
+    </message>
+    <message>
+        <source>Judging the run... checkpoints visited: %1</source>
+        <translation>正在评判运行……已经过的检查点：%1</translation>
+    </message>
+    <message>
+        <source>Passed! The run met every rule of the challenge (%1 s).</source>
+        <translation>通过！这次运行做到了挑战的每一条规则（%1 秒）。</translation>
+    </message>
+    <message>
+        <source>Not passed: %1.</source>
+        <translation>没有通过：%1。</translation>
+    </message>
+</context>
+<context>
+    <name>sim</name>
+    <message>
+        <source>Challenge &quot;%1&quot;, %2</source>
+        <translation>挑战“%1”，%2</translation>
     </message>
 </context>
 </TS>

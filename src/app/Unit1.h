@@ -97,6 +97,11 @@ public:
     // File > Examples, Help > Examples: the bundled example `name` as a new unnamed chart,
     // after the unsaved-changes question. True when it opened.
     bool openExample(const QString& name);
+    // File > Open Challenge once the file is chosen (a bundled one: its resource): the
+    // challenge in the simulator, or an error box; true when it opened.
+    bool openChallenge(const QString& fileName);
+    // File > Class Results: the window, made when first asked for.
+    class TClassResults* classResults();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -111,6 +116,8 @@ private:
     void buildMenus();
     // Help > Guide and Examples, File > Examples, and F1 in the block dialogs.
     void buildHelpMenus(QMenu* file, QMenu* help);
+    // File > Open Challenge, Challenges and Class Results.
+    void buildChallengeMenus(QMenu* file);
     void buildStatusBar();
     // View > Language: the system's language, English and each translation, one checked.
     void buildLanguageMenu(QMenu* view);

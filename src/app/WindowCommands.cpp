@@ -248,6 +248,7 @@ void TForm1::buildMenus() {
     help->setObjectName("HelpMenu");
     help->addAction(m_commandActions[8]);
     buildHelpMenus(file, help);
+    buildChallengeMenus(file);
     // The shortcuts work wherever the focus is in the window.
     for (QAction* action : m_commandActions)
         if (action)

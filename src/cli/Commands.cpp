@@ -6,7 +6,7 @@
 namespace cli {
 
 std::span<const Command> commands() {
-    static constexpr std::array<Command, 12> table{{
+    static constexpr std::array<Command, 13> table{{
         {"record", runRecord},
         {"listing", runListing},
         {"lint", runLint},
@@ -19,6 +19,7 @@ std::span<const Command> commands() {
         {"ports", runPorts},
         {"emulate", runEmulate},
         {"run", runRun},
+        {"grade", runGrade},
     }};
     return table;
 }

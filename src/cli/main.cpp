@@ -22,6 +22,8 @@ constexpr const char* kUsage =
     "                                        send a program to the robot\n"
     "  run [--trace] [--max-steps N] [--set NAME=VALUE]... [--floor FILE] [--model FILE]\n"
     "      [--log FILE.csv] LISTING.txt      run a program on the simulated robot\n"
+    "  grade [--out FILE.csv] CHALLENGE CHART.lcs|FOLDER ...\n"
+    "                                        grade charts on a challenge, one CSV row each\n"
     "  ports                                 the serial ports the system reports\n"
     "  emulate [--once] [--save FILE] [--reject N] [--silent]\n"
     "                                        a virtual robot on a new pseudo-terminal\n";
@@ -40,7 +42,7 @@ int main(int argc, char* argv[]) {
             const int rc = c.run(args);
             if (rc == cli::kUsageError)
                 std::cerr << kUsage;
-            return rc;
+            return rc == cli::kUnusableInput ? cli::kUsageError : rc;
         }
     }
     std::cerr << "zolvane: unknown command '" << command << "'\n" << kUsage;

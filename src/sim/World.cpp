@@ -61,6 +61,7 @@ void TWorld::reset() {
     m_time = 0;
     m_left = m_right = 0;
     m_blocked = false;
+    m_firstContact.reset();
     anchorHere();
 }
 
@@ -168,6 +169,8 @@ bool TWorld::look(std::int64_t us) {
         m_pose = lastLook(us);
         m_blocked = true;
         m_standing = true;
+        if (!m_firstContact)
+            m_firstContact = TContact{us, m_pose};
         return false;
     }
     m_pose = to;

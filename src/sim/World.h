@@ -40,6 +40,7 @@
 #include "sim/SegmentIndex.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace sim {
 
@@ -70,6 +71,14 @@ public:
     bool moving() const { return m_left != 0 || m_right != 0; }
     // The last move was stopped by a wall or box.
     bool blocked() const { return m_blocked; }
+
+    // The first move a wall or box stopped since the start: when, and where the robot stood
+    // touching it.
+    struct TContact {
+        std::int64_t us = 0;
+        TPose pose;
+    };
+    const std::optional<TContact>& firstContact() const { return m_firstContact; }
 
     // Moves the robot on to the time (not before the current one) at its wheel speeds.
     void advanceTo(std::int64_t us);
@@ -120,6 +129,7 @@ private:
     bool m_standing = false;       // came to stand against a wall; stays until the wheels change
     std::int64_t m_clearUntil = 0; // looks before this time cannot find a wall
     TSegmentIds m_placedIn;        // the walls the robot was in at the anchor: they do not stop it
+    std::optional<TContact> m_firstContact;
 };
 
 } // namespace sim

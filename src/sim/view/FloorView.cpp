@@ -59,6 +59,52 @@ void TFloorView::setSpeech(const QString& text) {
     }
 }
 
+void TFloorView::setMarks(std::vector<TFloorMark> marks) {
+    m_marks = std::move(marks);
+    update();
+}
+
+void TFloorView::paintMarks(QPainter& p, TFloorMark::TShape shape) const {
+    const double s = scale();
+    for (const TFloorMark& mark : m_marks) {
+        if (mark.shape != shape)
+            continue;
+        QColor fill = mark.colour;
+        if (shape == TFloorMark::TShape::Area) {
+            const QRectF area =
+                QRectF(toWidget(mark.mm.bottomLeft()), toWidget(mark.mm.topRight())).normalized();
+            fill.setAlpha(mark.strong ? 120 : 45);
+            p.setBrush(fill);
+            p.setPen(QPen(mark.colour, 2, mark.strong ? Qt::SolidLine : Qt::DashLine));
+            p.drawRect(area);
+            if (!mark.label.isEmpty()) {
+                p.setPen(mark.colour.darker(150));
+                p.drawText(area.adjusted(3, 2, -3, -2), Qt::AlignLeft | Qt::AlignTop, mark.label);
+            }
+            continue;
+        }
+        // A spot: a ring with a cross, and its label beside it.
+        const QPointF at = toWidget(mark.mm.center());
+        const double r = std::max(7.0, 30 * s);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(mark.colour, 3));
+        p.drawEllipse(at, r, r);
+        p.drawLine(at + QPointF(-r, -r) * 0.6, at + QPointF(r, r) * 0.6);
+        p.drawLine(at + QPointF(-r, r) * 0.6, at + QPointF(r, -r) * 0.6);
+        if (!mark.label.isEmpty()) {
+            const QFontMetrics metrics(font());
+            QRectF text = metrics.boundingRect(mark.label).adjusted(-4, -2, 4, 2);
+            text.moveTopLeft(at + QPointF(r + 3, -text.height() / 2));
+            if (text.right() > width() - 2)
+                text.moveRight(at.x() - r - 3);
+            p.setPen(QPen(mark.colour, 1));
+            p.setBrush(QColor(255, 255, 255, 220));
+            p.drawRect(text);
+            p.drawText(text, Qt::AlignCenter, mark.label);
+        }
+    }
+}
+
 double TFloorView::scale() const {
     const double w = std::max(1, m_floor.areaHigh.x - m_floor.areaLow.x);
     const double h = std::max(1, m_floor.areaHigh.y - m_floor.areaLow.y);
@@ -127,6 +173,8 @@ void TFloorView::paintEvent(QPaintEvent*) {
          y += kGridMm)
         p.drawLine(toWidget({double(m_floor.areaLow.x), y}),
                    toWidget({double(m_floor.areaHigh.x), y}));
+    // A challenge's areas under the floor's items.
+    paintMarks(p, TFloorMark::TShape::Area);
     // Black lines, then boxes and walls.
     for (const sim::TFloorLine& line : m_floor.lines) {
         QPainterPath path;
@@ -169,6 +217,8 @@ void TFloorView::paintEvent(QPaintEvent*) {
         p.setBrush((m_leds >> led) & 1 ? QColor(255, 60, 40) : QColor(70, 30, 30));
         p.drawEllipse(at, std::max(1.5, r / 8), std::max(1.5, r / 8));
     }
+    // Where a rule was broken, over the robot.
+    paintMarks(p, TFloorMark::TShape::Spot);
     // What it says.
     if (!m_speech.isEmpty()) {
         const QFontMetrics metrics(font());

@@ -8,10 +8,25 @@
 #include "sim/Floor.h"
 #include "sim/World.h"
 
+#include <QColor>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <QWidget>
 #include <vector>
+
+// Drawn over the floor, under the robot: an area (a challenge's goal, checkpoint or avoided
+// area) or a spot (where a rule was broken), in floor millimetres, with a short label.
+struct TFloorMark {
+    enum class TShape { Area, Spot };
+    TShape shape = TShape::Area;
+    QRectF mm; // Area: the rectangle; Spot: its centre is the point
+    QColor colour;
+    QString label;
+    bool strong = false; // an area met, drawn fuller; a spot always is
+};
+
+class QPainter;
 
 class TFloorView : public QWidget {
     Q_OBJECT
@@ -28,6 +43,10 @@ public:
     void setLeds(int lit);
     // What the robot says; empty: no bubble.
     void setSpeech(const QString& text);
+
+    // What is drawn over the floor besides its own items; empty: nothing.
+    void setMarks(std::vector<TFloorMark> marks);
+    const std::vector<TFloorMark>& marks() const { return m_marks; }
 
     const std::vector<QPointF>& path() const { return m_path; }
     // Widget point of a floor point, and back.
@@ -54,11 +73,13 @@ protected:
 
 private:
     double scale() const;
+    void paintMarks(QPainter& p, TFloorMark::TShape shape) const;
 
     sim::TFloor m_floor;
     sim::TPose m_pose;
     double m_radius = 75;
     std::vector<QPointF> m_path;
+    std::vector<TFloorMark> m_marks;
     int m_leds = 0;
     QString m_speech;
     bool m_editing = false;

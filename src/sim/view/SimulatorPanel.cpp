@@ -166,6 +166,7 @@ void TSimulatorPanel::buildControls() {
     buttons->addStretch();
     column->addLayout(buttons);
     column->addWidget(buildFloorTools(body));
+    buildChallengeControls(body, column);
 
     m_staleLabel = new QLabel(
         tr("The chart has changed since this listing was made: the simulator runs the listing "
@@ -219,6 +220,7 @@ void TSimulatorPanel::buildControls() {
 
     // The sensors: read from the floor, or set by hand.
     auto* sensors = new QGroupBox(tr("Sensors (grey: read from the floor)"), body);
+    m_sensors = sensors;
     auto* grid = new QGridLayout(sensors);
     const char* digital[] = {"PC0", "PC1", "PC2", "PC3", "PC4", "MIC"};
     for (int i = 0; i < 6; ++i) {
@@ -336,6 +338,8 @@ void TSimulatorPanel::chooseFloor(int index) {
     m_undo->clear();
     m_current = static_cast<std::size_t>(index);
     m_sim.setFloor(m_floors[m_current].floor);
+    if (judging())
+        m_judge->prepare(m_sim);
     m_floorView->setFloor(m_floors[m_current].floor);
     m_floorView->setPose(m_sim.pose());
     showState();
@@ -346,7 +350,7 @@ const sim::TFloor& TSimulatorPanel::floor() const {
 }
 
 bool TSimulatorPanel::floorEditable() const {
-    return !running() && (!m_loaded || m_sim.finished());
+    return !running() && (!m_loaded || m_sim.finished()) && !judging();
 }
 
 void TSimulatorPanel::setFloorTool(std::optional<sim::TFloorTool> tool) {
@@ -544,6 +548,8 @@ void TSimulatorPanel::showError(const QString& message) {
 
 void TSimulatorPanel::loadProgram() {
     const std::vector<sim::TDiagnostic> found = m_sim.load(m_hooks.programLines());
+    if (judging())
+        m_judge->start(m_sim);
     restartRecord();
     m_loaded = true;
     m_player->stop();
@@ -563,9 +569,9 @@ void TSimulatorPanel::loadProgram() {
 }
 
 void TSimulatorPanel::run() {
-    if (!m_loaded || m_sim.finished())
+    if (!m_loaded || m_sim.finished() || (judging() && m_judge->decided()))
         reset();
-    if (m_sim.finished())
+    if (m_sim.finished() || (judging() && m_judge->decided()))
         return;
     m_timer->start();
     showState();
@@ -579,9 +585,12 @@ void TSimulatorPanel::pause() {
 
 void TSimulatorPanel::stepOnce() {
     m_timer->stop();
-    if (!m_loaded || m_sim.finished())
+    if (!m_loaded || m_sim.finished() || (judging() && m_judge->decided()))
         reset();
-    m_sim.step();
+    if (judging())
+        m_judge->step(m_sim);
+    else
+        m_sim.step();
     showState();
 }
 
@@ -611,12 +620,15 @@ void TSimulatorPanel::setSpeed(double factor) {
 }
 
 void TSimulatorPanel::advanceFrame() {
-    if (m_speed > 0)
-        m_sim.runFor(static_cast<std::int64_t>(std::llround(kFrameMs * 1000 * m_speed)),
-                     kStatementsPerFrame);
+    const std::int64_t us = m_speed > 0
+                                ? static_cast<std::int64_t>(std::llround(kFrameMs * 1000 * m_speed))
+                                : std::numeric_limits<std::int64_t>::max() / 2;
+    // A challenge's run goes through its judge, which stops it where it is decided.
+    if (judging())
+        m_judge->runFor(m_sim, us, kStatementsPerFrame);
     else
-        m_sim.runFor(std::numeric_limits<std::int64_t>::max() / 2, kStatementsPerFrame);
-    if (m_sim.finished())
+        m_sim.runFor(us, kStatementsPerFrame);
+    if (m_sim.finished() || (judging() && m_judge->decided()))
         m_timer->stop();
     showState();
 }
@@ -747,6 +759,7 @@ void TSimulatorPanel::showState() {
             .arg(ports));
     m_floorView->setPose(m_sim.pose());
     m_floorView->setLeds(lit);
+    showChallenge();
 
     // The statement running, in the text and on the canvas.
     if (m_hooks.showLine) {

@@ -17,6 +17,7 @@
 // headers the core uses.
 #ifndef Q_MOC_RUN
 #include "sim/FloorEditing.h"
+#include "sim/Judge.h"
 #include "sim/SensorRecorder.h"
 #include "sim/Simulator.h"
 #endif
@@ -33,6 +34,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
@@ -104,6 +106,19 @@ public:
     // The floor shown becomes the floor given, as an undoable edit.
     void editFloor(const sim::TFloor& floor, const QString& what);
 
+    // ---- a challenge ----
+    // Sets the challenge: its floor first in the floor list and shown (not to be edited), its
+    // task above the floor, its areas on the floor, the inputs it fixes; each run on its floor
+    // is then judged and stops where it is decided, and the verdict is said in words and shown
+    // on the floor. None: the challenge is put away.
+    void setChallenge(std::optional<sim::TChallenge> challenge);
+    // The judge of the challenge set; none without one.
+    const sim::TJudge* judge() const { return m_judge ? &*m_judge : nullptr; }
+    // The challenge's floor is shown, so runs are judged.
+    bool judging() const;
+    QLabel* challengeLabel() const { return m_challengeLabel; }
+    QLabel* verdictLabel() const { return m_verdictLabel; }
+
 private:
     void notePlayed(const sim::TNote& note) override;
     void phraseSpoken(int phrase) override;
@@ -127,6 +142,9 @@ private:
     void chooseFloor(int index);
     void inputChanged();
     void showState();
+    // The challenge's task, verdict and marks as the run stands.
+    void showChallenge();
+    void buildChallengeControls(QWidget* parent, class QVBoxLayout* column);
 
     THooks m_hooks;
     std::vector<std::string> m_phrases;
@@ -172,4 +190,11 @@ private:
     QLabel* m_noteLabel = nullptr;
     std::vector<QCheckBox*> m_digital; // PC0..PC4, MIC: tri-state, partly checked = the floor's
     std::vector<QSpinBox*> m_analogue; // ADC0..ADC7: -1 = the floor's
+    QGroupBox* m_sensors = nullptr;
+
+    std::optional<sim::TJudge> m_judge;
+    std::optional<std::size_t> m_challengeFloor; // its entry in m_floors
+    QWidget* m_challengeBox = nullptr;
+    QLabel* m_challengeLabel = nullptr;
+    QLabel* m_verdictLabel = nullptr;
 };
