@@ -87,15 +87,29 @@ std::vector<TSeenText> seenTexts(QDialog* dialog) {
     return seen;
 }
 
+// The words of the blocks' short names, which the canvas, the help and the listing use and the
+// dialogs show beside the translated name: "直行 (Direct)".
+QSet<QString> blockNameWords() {
+    QSet<QString> words;
+    for (const TBlockInfo& info : BlockCatalog())
+        for (const QString& word :
+             QString::fromLatin1(info.caption.data(), static_cast<qsizetype>(info.caption.size()))
+                 .split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            words.insert(word);
+    return words;
+}
+
 // The Latin words of a text that are not left in English on purpose: statement keywords, the
-// robot's port and register names and the IO of its ports. Single letters are variables.
+// robot's port and register names and the IO of its ports, and the blocks' short names. Single
+// letters are variables.
 QStringList englishWords(const QString& text) {
-    static const QSet<QString> kept{// Statements and their keywords.
-                                    "KEY", "GOTO", "IF",
-                                    // Ports, registers and pins as the robot names them.
-                                    "IO", "PB", "PC", "PCX", "MIC", "ADC", "DDRA", "DDRB", "DDRC",
-                                    "DDRD", "PINA", "PINB", "PINC", "PIND", "PORTA", "PORTB",
-                                    "PORTC", "PORTD"};
+    static const QSet<QString> kept =
+        QSet<QString>{// Statements and their keywords.
+                      "KEY", "GOTO", "IF", "WAIT",
+                      // Ports, registers and pins as the robot names them.
+                      "IO", "PB", "PC", "PCX", "MIC", "ADC", "DDRA", "DDRB", "DDRC", "DDRD", "PINA",
+                      "PINB", "PINC", "PIND", "PORTA", "PORTB", "PORTC", "PORTD"}
+            .unite(blockNameWords());
     QStringList words;
     static const QRegularExpression latin(QStringLiteral("[A-Za-z]+"));
     for (auto it = latin.globalMatch(text); it.hasNext();) {
