@@ -230,8 +230,8 @@ TEST_F(ChineseDialogs, UnitsAndRangesSpeakTheLanguage) {
         const char* tip;
     };
     const Case cases[] = {
-        {B::Direct, "毫米", "数值（毫米）：0 至 32767"},
-        {B::Turn, "度", "数值（度）：0 至 32767"},
+        {B::Direct, "毫米", "距离（毫米）：0 至 32767"},
+        {B::Turn, "度", "角度（度）：0 至 32767"},
         {B::Wait, "×10 毫秒", "等待时间（×10 毫秒）：0 至 32767"},
     };
     for (const Case& c : cases) {

@@ -16,7 +16,7 @@ TEST_F(DownloadWindowTest, StartsWithClosedPortAndTheGivenControls) {
     EXPECT_EQ(button("Button6")->text(), QStringLiteral("Download"));
     EXPECT_TRUE(button("Button6")->isEnabled());
     EXPECT_EQ(button("Button5")->text(), QStringLiteral("Exit"));
-    EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("COM:"));
+    EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("Port:"));
 
     auto* memo2 = form.findChild<QPlainTextEdit*>(QStringLiteral("Memo2"));
     ASSERT_NE(memo2, nullptr);
