@@ -107,6 +107,18 @@
         <translation>自动保存文件夹 %1 中的这些文件无法作为自动保存读取，已被移到一旁：
 %2</translation>
     </message>
+    <message>
+        <source>Restore</source>
+        <translation>恢复</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>丢弃</translation>
+    </message>
+    <message>
+        <source>Decide Later</source>
+        <translation>以后再决定</translation>
+    </message>
 </context>
 <context>
     <name>TChartEditing</name>
@@ -249,6 +261,23 @@
     <message>
         <source>&amp;Paste Here</source>
         <translation>粘贴到这里(&amp;P)</translation>
+    </message>
+    <message>
+        <source>Deleted %1</source>
+        <translation>已删除%1</translation>
+    </message>
+    <message>
+        <source>Cut %1 to the clipboard</source>
+        <extracomment>The status bar after a cut: &quot;Cut 2 blocks to the clipboard&quot;.</extracomment>
+        <translation>已把%1剪切到剪贴板</translation>
+    </message>
+    <message>
+        <source>Pasted %1</source>
+        <translation>已粘贴%1</translation>
+    </message>
+    <message>
+        <source>Duplicated %1</source>
+        <translation>已为%1创建副本</translation>
     </message>
 </context>
 <context>
@@ -661,22 +690,6 @@
         <translation>编辑器下次启动时将使用“%1”。现在打开的内容保持不变。</translation>
     </message>
     <message>
-        <source>The program has an error, in block %1: %2
-
-Send it anyway?</source>
-        <translation>程序有一个错误，在模块 %1：%2
-
-仍然要发送吗？</translation>
-    </message>
-    <message>
-        <source>The program has %1 errors; the first, in block %2: %3
-
-Send it anyway?</source>
-        <translation>程序有 %1 个错误；第一个在模块 %2：%3
-
-仍然要发送吗？</translation>
-    </message>
-    <message>
         <source>A download to the robot is still running.
 Stop it and quit?</source>
         <translation>正在向机器人下载程序。
@@ -719,6 +732,38 @@ Stop it and quit?</source>
 %1</source>
         <translation>挑战没能打开。
 %1</translation>
+    </message>
+    <message>
+        <source>The program check found an error, in block %1: %2</source>
+        <translation>程序检查发现一个错误，在第 %1 个模块：%2</translation>
+    </message>
+    <message>
+        <source>The program check found %1 errors; the first, in block %2: %3</source>
+        <translation>程序检查发现 %1 个错误；第一个在第 %2 个模块：%3</translation>
+    </message>
+    <message>
+        <source>%1
+
+The robot would not run the program as drawn. Send it anyway?</source>
+        <translation>%1
+
+机器人不会按画的那样运行这个程序。仍然发送吗？</translation>
+    </message>
+    <message>
+        <source>%1
+
+The listing would not run on the robot as drawn. Generate it anyway?</source>
+        <translation>%1
+
+生成的程序在机器人上不会按画的那样运行。仍然生成吗？</translation>
+    </message>
+    <message>
+        <source>Show the Problems</source>
+        <translation>查看问题</translation>
+    </message>
+    <message>
+        <source>Generate Anyway</source>
+        <translation>仍然生成</translation>
     </message>
 </context>
 <context>
@@ -793,125 +838,27 @@ then send it to the robot.</source>
 <context>
     <name>TNavBar</name>
     <message>
-        <source>Executable Mod</source>
-        <translation>执行模块</translation>
+        <source>Actions</source>
+        <translation>动作</translation>
     </message>
     <message>
-        <source>Sensor Mod</source>
-        <translation>传感器模块</translation>
+        <source>Sensors and Ports</source>
+        <translation>传感器和端口</translation>
     </message>
     <message>
-        <source>Control Mod</source>
-        <translation>控制模块</translation>
+        <source>Control</source>
+        <translation>控制</translation>
     </message>
     <message>
-        <source>Program Mod</source>
-        <translation>程序模块</translation>
+        <source>Program</source>
+        <translation>程序</translation>
     </message>
     <message>
-        <source>Direct</source>
-        <translation>直行</translation>
-    </message>
-    <message>
-        <source>Turn</source>
-        <translation>转向</translation>
-    </message>
-    <message>
-        <source>Motor On</source>
-        <translation>启动电机</translation>
-    </message>
-    <message>
-        <source>Motor Stop</source>
-        <translation>停止电机</translation>
-    </message>
-    <message>
-        <source>Wait</source>
-        <translation>等待</translation>
-    </message>
-    <message>
-        <source>Music</source>
-        <translation>音乐</translation>
-    </message>
-    <message>
-        <source>Loop Begin</source>
-        <translation>循环开始</translation>
-    </message>
-    <message>
-        <source>Loop End</source>
-        <translation>循环结束</translation>
-    </message>
-    <message>
-        <source>Label</source>
-        <translation>标签</translation>
-    </message>
-    <message>
-        <source>Goto</source>
-        <translation>跳转</translation>
-    </message>
-    <message>
-        <source>GotoIf</source>
-        <translation>条件跳转</translation>
-    </message>
-    <message>
-        <source>End</source>
-        <translation>结束</translation>
-    </message>
-    <message>
-        <source>LED</source>
-        <translation>指示灯</translation>
-    </message>
-    <message>
-        <source>IO Setup</source>
-        <translation>端口设置</translation>
-    </message>
-    <message>
-        <source>IO Input</source>
-        <translation>端口输入</translation>
-    </message>
-    <message>
-        <source>IO Output</source>
-        <translation>端口输出</translation>
-    </message>
-    <message>
-        <source>Servo</source>
-        <translation>舵机</translation>
-    </message>
-    <message>
-        <source>Expression</source>
-        <translation>表达式</translation>
-    </message>
-    <message>
-        <source>Digital Sensor</source>
-        <translation>数字传感器</translation>
-    </message>
-    <message>
-        <source>Analog Sensor</source>
-        <translation>模拟传感器</translation>
-    </message>
-    <message>
-        <source>Sub Begin</source>
-        <translation>子程序开始</translation>
-    </message>
-    <message>
-        <source>Sub End</source>
-        <translation>子程序结束</translation>
-    </message>
-    <message>
-        <source>Call Sub</source>
-        <translation>调用子程序</translation>
-    </message>
-    <message>
-        <source>VoiceX</source>
-        <translation>语音</translation>
-    </message>
-    <message>
-        <source>Insert a new %1 block below the selected block or at the selected spot</source>
-        <translation>在选中模块的下方或选中的插入点插入一个新的 %1 模块</translation>
-    </message>
-    <message>
-        <source>Insert a new %1 block (%2) below the selected block or at the selected spot</source>
-        <extracomment>%1 is the block&apos;s caption as the canvas shows it, %2 what the block is called.</extracomment>
-        <translation>在选中模块的下方或选中的插入点插入一个新的 %1 模块（%2）</translation>
+        <source>%1: %2
+Click to put it below the selected block or at the selected spot.</source>
+        <extracomment>A palette item&apos;s tip: the block&apos;s name, what it does, and how it goes into the chart.</extracomment>
+        <translation>%1：%2
+单击可把它放到选中模块的下方或选中的插入点。</translation>
     </message>
 </context>
 <context>
@@ -1007,6 +954,10 @@ then send it to the robot.</source>
     <message>
         <source>PDF Documents (*.pdf)</source>
         <translation>PDF 文档 (*.pdf)</translation>
+    </message>
+    <message>
+        <source>untitled</source>
+        <translation>未命名</translation>
     </message>
 </context>
 <context>

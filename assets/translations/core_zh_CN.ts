@@ -342,6 +342,46 @@ save it?</source>
         <source>No path reaches %1: the blocks above end the program or jump away, and no jump leads here. Remove them, or put a Label above and jump to it.</source>
         <translation>没有路径能到达%1：上面的模块结束了程序或者跳走了，也没有跳转到这里。请把它们删掉，或者在上面放一个 Label 模块并跳转到那里。</translation>
     </message>
+    <message>
+        <source>Forward, on and on</source>
+        <translation>前进，一直走</translation>
+    </message>
+    <message>
+        <source>Forward a distance</source>
+        <translation>前进一段距离</translation>
+    </message>
+    <message>
+        <source>Backward, on and on</source>
+        <translation>后退，一直走</translation>
+    </message>
+    <message>
+        <source>Backward a distance</source>
+        <translation>后退一段距离</translation>
+    </message>
+    <message>
+        <source>Left, on and on</source>
+        <translation>左转，一直转</translation>
+    </message>
+    <message>
+        <source>Left by an angle</source>
+        <translation>左转一个角度</translation>
+    </message>
+    <message>
+        <source>Right, on and on</source>
+        <translation>右转，一直转</translation>
+    </message>
+    <message>
+        <source>Right by an angle</source>
+        <translation>右转一个角度</translation>
+    </message>
+    <message>
+        <source>This Direct is set to &quot;%1&quot;, so its distance %2 is not used. Open the block and choose &quot;%3&quot; to drive that far, or set the distance to 0.</source>
+        <translation>这个 Direct（直行）选的是“%1”，所以它的距离 %2 没有用上。打开这个模块，选“%3”才会走这么远，或者把距离设为 0。</translation>
+    </message>
+    <message>
+        <source>This Turn is set to &quot;%1&quot;, so its angle %2 is not used. Open the block and choose &quot;%3&quot; to turn that far, or set the angle to 0.</source>
+        <translation>这个 Turn（转向）选的是“%1”，所以它的角度 %2 没有用上。打开这个模块，选“%3”才会转这么多，或者把角度设为 0。</translation>
+    </message>
 </context>
 <context>
     <name>download</name>
@@ -734,6 +774,14 @@ save it?</source>
     <message>
         <source>the virtual robot hung up</source>
         <translation>虚拟机器人挂断了</translation>
+    </message>
+    <message>
+        <source>The robot got all %1 bytes of the program.</source>
+        <translation>机器人收到了程序的全部 %1 字节。</translation>
+    </message>
+    <message>
+        <source>The robot did not get the whole program of %1 bytes.</source>
+        <translation>机器人没有收到完整的程序（共 %1 字节）。</translation>
     </message>
 </context>
 <context>

@@ -16,10 +16,6 @@
         <translation>关闭</translation>
     </message>
     <message>
-        <source>COM:</source>
-        <translation>端口：</translation>
-    </message>
-    <message>
         <source>Download</source>
         <translation>下载</translation>
     </message>
@@ -94,6 +90,30 @@
     <message>
         <source>The port was lost: %1</source>
         <translation>端口断开了：%1</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>端口：</translation>
+    </message>
+    <message>
+        <source>a port, or type a device path</source>
+        <translation>选一个端口，或者输入设备路径</translation>
+    </message>
+    <message>
+        <source>Choose the robot&apos;s port, or type a device path such as /dev/ttyUSB0 or /dev/pts/3 and press Enter</source>
+        <translation>选择机器人的端口，或者输入一个设备路径（比如 /dev/ttyUSB0 或 /dev/pts/3）再按 Enter 键</translation>
+    </message>
+    <message>
+        <source>%1 cannot be used: %2</source>
+        <translation>%1 用不了：%2</translation>
+    </message>
+    <message>
+        <source>%1 opens: it is listed and chosen.</source>
+        <translation>%1 能打开：已加进列表并选中。</translation>
+    </message>
+    <message>
+        <source>Virtual robot</source>
+        <translation>虚拟机器人</translation>
     </message>
 </context>
 </TS>

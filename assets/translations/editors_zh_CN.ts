@@ -9,6 +9,206 @@
     </message>
 </context>
 <context>
+    <name>blocks</name>
+    <message>
+        <source>Direct</source>
+        <translation>直行</translation>
+    </message>
+    <message>
+        <source>Drives the robot straight forward or backward, on and on or for a distance.</source>
+        <translation>让机器人向前或向后直着走，一直走或者走一段距离。</translation>
+    </message>
+    <message>
+        <source>Turn</source>
+        <translation>转向</translation>
+    </message>
+    <message>
+        <source>Turns the robot on the spot to the left or right, on and on or by an angle.</source>
+        <translation>让机器人在原地向左或向右转，一直转或者转一个角度。</translation>
+    </message>
+    <message>
+        <source>Motor On</source>
+        <translation>启动电机</translation>
+    </message>
+    <message>
+        <source>Starts the two wheels, each at its own speed and direction.</source>
+        <translation>开动两个车轮，每个车轮有自己的速度和方向。</translation>
+    </message>
+    <message>
+        <source>Motor Stop</source>
+        <translation>停止电机</translation>
+    </message>
+    <message>
+        <source>Stops the wheels that a Direct, Turn or Motor On started.</source>
+        <translation>停下直行、转向或启动电机开动的车轮。</translation>
+    </message>
+    <message>
+        <source>Wait</source>
+        <translation>等待</translation>
+    </message>
+    <message>
+        <source>Waits a while before the next block runs; what runs keeps running.</source>
+        <translation>等一会儿再运行下一个模块；正在做的事会接着做。</translation>
+    </message>
+    <message>
+        <source>Music</source>
+        <translation>音乐</translation>
+    </message>
+    <message>
+        <source>Plays a tune that you put together note by note.</source>
+        <translation>演奏一段你一个音符一个音符编出来的乐曲。</translation>
+    </message>
+    <message>
+        <source>Loop Begin</source>
+        <translation>循环开始</translation>
+    </message>
+    <message>
+        <source>Starts a loop: the blocks down to its Loop End run a number of times.</source>
+        <translation>开始一个循环：从这里到它的循环结束之间的模块会运行若干次。</translation>
+    </message>
+    <message>
+        <source>Loop End</source>
+        <translation>循环结束</translation>
+    </message>
+    <message>
+        <source>Ends a loop: goes back up to its Loop Begin until the times are done.</source>
+        <translation>结束一个循环：回到它的循环开始，直到次数用完。</translation>
+    </message>
+    <message>
+        <source>Label</source>
+        <translation>标签</translation>
+    </message>
+    <message>
+        <source>Marks a place in the program that a Goto or GotoIf jumps to.</source>
+        <translation>在程序里标出一个位置，跳转或条件跳转会跳到这里。</translation>
+    </message>
+    <message>
+        <source>Goto</source>
+        <translation>跳转</translation>
+    </message>
+    <message>
+        <source>Jumps to the Label with the name you give.</source>
+        <translation>跳到你给出名字的那个标签。</translation>
+    </message>
+    <message>
+        <source>GotoIf</source>
+        <translation>条件跳转</translation>
+    </message>
+    <message>
+        <source>Jumps to a Label when a condition is true, else goes on below.</source>
+        <translation>条件成立时跳到一个标签，否则接着往下运行。</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>结束</translation>
+    </message>
+    <message>
+        <source>Ends the program.</source>
+        <translation>结束程序。</translation>
+    </message>
+    <message>
+        <source>LED</source>
+        <translation>指示灯</translation>
+    </message>
+    <message>
+        <source>Switches the robot&apos;s three lights on or off.</source>
+        <translation>点亮或熄灭机器人的三个指示灯。</translation>
+    </message>
+    <message>
+        <source>IO Setup</source>
+        <translation>端口设置</translation>
+    </message>
+    <message>
+        <source>Makes each pin of a port an input or an output.</source>
+        <translation>把一个端口的每一位设为输入或输出。</translation>
+    </message>
+    <message>
+        <source>IO Input</source>
+        <translation>端口输入</translation>
+    </message>
+    <message>
+        <source>Reads the eight pins of a port into a variable.</source>
+        <translation>把一个端口的八位读进一个变量。</translation>
+    </message>
+    <message>
+        <source>IO Output</source>
+        <translation>端口输出</translation>
+    </message>
+    <message>
+        <source>Sets each pin of a port high or low.</source>
+        <translation>把一个端口的每一位设为高电平或低电平。</translation>
+    </message>
+    <message>
+        <source>Servo</source>
+        <translation>舵机</translation>
+    </message>
+    <message>
+        <source>Moves up to five servo motors to their positions at a speed.</source>
+        <translation>按一个速度把最多五个舵机转到各自的位置。</translation>
+    </message>
+    <message>
+        <source>Expression</source>
+        <translation>表达式</translation>
+    </message>
+    <message>
+        <source>Runs a statement you write yourself, such as A=A+1.</source>
+        <translation>运行一条你自己写的语句，比如 A=A+1。</translation>
+    </message>
+    <message>
+        <source>Digital Sensor</source>
+        <translation>数字传感器</translation>
+    </message>
+    <message>
+        <source>Reads a sensor that is on or off (1 or 0) into a variable.</source>
+        <translation>把一个只有开和关（1 或 0）的传感器读进一个变量。</translation>
+    </message>
+    <message>
+        <source>Analog Sensor</source>
+        <translation>模拟传感器</translation>
+    </message>
+    <message>
+        <source>Reads a sensor that measures how much (light, sound) into a variable.</source>
+        <translation>把一个测量多少（光线、声音）的传感器读进一个变量。</translation>
+    </message>
+    <message>
+        <source>Sub Begin</source>
+        <translation>子程序开始</translation>
+    </message>
+    <message>
+        <source>Starts a subroutine: blocks with a name that a Call Sub runs.</source>
+        <translation>开始一个子程序：一组有名字的模块，由调用子程序来运行。</translation>
+    </message>
+    <message>
+        <source>Sub End</source>
+        <translation>子程序结束</translation>
+    </message>
+    <message>
+        <source>Ends a subroutine: goes back to the block after its Call Sub.</source>
+        <translation>结束一个子程序：回到调用它的那个模块的下一个模块。</translation>
+    </message>
+    <message>
+        <source>Call Sub</source>
+        <translation>调用子程序</translation>
+    </message>
+    <message>
+        <source>Runs the subroutine with the name you give, then comes back.</source>
+        <translation>运行你给出名字的子程序，然后回来。</translation>
+    </message>
+    <message>
+        <source>VoiceX</source>
+        <translation>语音</translation>
+    </message>
+    <message>
+        <source>Makes the robot say one of its phrases.</source>
+        <translation>让机器人说出它的一句话。</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <extracomment>A block&apos;s name in the interface&apos;s language, and its short name as the help and the listing use it: &quot;直行 (Direct)&quot;.</extracomment>
+        <translation>%1（%2）</translation>
+    </message>
+</context>
+<context>
     <name>editors</name>
     <message>
         <source>OK</source>
@@ -75,10 +275,6 @@
         <translation>输入名称，或从列表中选择</translation>
     </message>
     <message>
-        <source>IO Port:</source>
-        <translation>IO 端口：</translation>
-    </message>
-    <message>
         <source>Bits of the port</source>
         <translation>端口的各位</translation>
     </message>
@@ -99,24 +295,8 @@
         <translation>模拟传感器</translation>
     </message>
     <message>
-        <source>Var: </source>
-        <translation>变量：</translation>
-    </message>
-    <message>
-        <source>Sensor Port:</source>
-        <translation>传感器端口：</translation>
-    </message>
-    <message>
         <source>Expression or Statement</source>
         <translation>表达式或语句</translation>
-    </message>
-    <message>
-        <source>Expression or Statement:</source>
-        <translation>表达式或语句：</translation>
-    </message>
-    <message>
-        <source>Please input a valid statement.</source>
-        <translation>请输入一条有效的语句。</translation>
     </message>
     <message>
         <source>Digital Sensor</source>
@@ -137,10 +317,6 @@
     <message>
         <source>Number of times:</source>
         <translation>循环次数：</translation>
-    </message>
-    <message>
-        <source>Var:</source>
-        <translation>变量：</translation>
     </message>
     <message>
         <source>Times Loop End</source>
@@ -288,26 +464,12 @@
         <translation>跳转</translation>
     </message>
     <message>
-        <source>GOTO Label:</source>
-        <translation>跳转到标签：</translation>
-    </message>
-    <message>
         <source>GOTO IF</source>
         <translation>条件跳转</translation>
     </message>
     <message>
         <source>Type a label or pick one from the list</source>
         <translation>输入标签，或从列表中选择</translation>
-    </message>
-    <message>
-        <source>Expression:</source>
-        <translation>表达式：</translation>
-    </message>
-    <message>
-        <source>If condition TRUE
-GOTO Label:</source>
-        <translation>条件成立时
-跳转到标签：</translation>
     </message>
     <message>
         <source>End</source>
@@ -354,16 +516,8 @@ GOTO Label:</source>
         <translation>启动电机</translation>
     </message>
     <message>
-        <source>L Speed</source>
-        <translation>左电机速度</translation>
-    </message>
-    <message>
         <source>Left motor speed</source>
         <translation>左电机的速度</translation>
-    </message>
-    <message>
-        <source>R Speed</source>
-        <translation>右电机速度</translation>
     </message>
     <message>
         <source>Right motor speed</source>
@@ -410,14 +564,6 @@ GOTO Label:</source>
         <translation>停止电机</translation>
     </message>
     <message>
-        <source>Stop that &quot;Direct&quot; or &quot;Turn&quot;</source>
-        <translation>停止“直行”或“转向”</translation>
-    </message>
-    <message>
-        <source>Stop that &quot;Motor On&quot;</source>
-        <translation>停止“启动电机”</translation>
-    </message>
-    <message>
         <source>VoiceX</source>
         <translation>语音</translation>
     </message>
@@ -426,60 +572,16 @@ GOTO Label:</source>
         <translation>机器人要说的话</translation>
     </message>
     <message>
-        <source>VoiceX: </source>
-        <translation>语音：</translation>
-    </message>
-    <message>
-        <source>note (*) means:
-Voice of Women in the Men module,
-Voice of Men in the Women module.</source>
-        <translation>注：带 (*) 的语句
-在男声语音模块中是女声，
-在女声语音模块中是男声。</translation>
-    </message>
-    <message>
         <source>Wait</source>
         <translation>等待</translation>
-    </message>
-    <message>
-        <source>Wait Length:</source>
-        <translation>等待时间：</translation>
     </message>
     <message>
         <source>Direct</source>
         <translation>直行</translation>
     </message>
     <message>
-        <source>Forward Length</source>
-        <translation>前进一段距离</translation>
-    </message>
-    <message>
-        <source>Backward Length</source>
-        <translation>后退一段距离</translation>
-    </message>
-    <message>
-        <source>Length:</source>
-        <translation>数值：</translation>
-    </message>
-    <message>
         <source>Turn</source>
         <translation>转向</translation>
-    </message>
-    <message>
-        <source>Turn Left</source>
-        <translation>左转</translation>
-    </message>
-    <message>
-        <source>Turn Right</source>
-        <translation>右转</translation>
-    </message>
-    <message>
-        <source>Turn Left Length</source>
-        <translation>左转一定角度</translation>
-    </message>
-    <message>
-        <source>Turn Right Length</source>
-        <translation>右转一定角度</translation>
     </message>
     <message>
         <source>Output</source>
@@ -640,6 +742,193 @@ Voice of Men in the Women module.</source>
     <message>
         <source>Position (%1 to %2): %3</source>
         <translation>位置（%1 到 %2）：%3</translation>
+    </message>
+    <message>
+        <source>(%1 to %2)</source>
+        <extracomment>The range of a number, shown beside it: &quot;(0 to 32767)&quot;.</extracomment>
+        <translation>（%1 至 %2）</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <extracomment>An amount and its unit: &quot;200 mm&quot;.</extracomment>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <extracomment>A time in seconds: &quot;1.5 s&quot;.</extracomment>
+        <translation>%1 秒</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>端口：</translation>
+    </message>
+    <message>
+        <source>Variable:</source>
+        <translation>变量：</translation>
+    </message>
+    <message>
+        <source>Sensor:</source>
+        <translation>传感器：</translation>
+    </message>
+    <message>
+        <source>Statement:</source>
+        <translation>语句：</translation>
+    </message>
+    <message>
+        <source>A statement the robot understands, such as A=A+1 or WAIT 100.</source>
+        <translation>一条机器人能懂的语句，比如 A=A+1 或 WAIT 100。</translation>
+    </message>
+    <message>
+        <source>Jump to label:</source>
+        <translation>跳转到标签：</translation>
+    </message>
+    <message>
+        <source>Condition:</source>
+        <translation>条件：</translation>
+    </message>
+    <message>
+        <source>When it is true,
+jump to label:</source>
+        <translation>条件成立时，
+跳转到标签：</translation>
+    </message>
+    <message>
+        <source>Left wheel</source>
+        <translation>左轮</translation>
+    </message>
+    <message>
+        <source>Right wheel</source>
+        <translation>右轮</translation>
+    </message>
+    <message>
+        <source>Stop a Direct or Turn that goes on and on</source>
+        <translation>停止一直走的直行或转向</translation>
+    </message>
+    <message>
+        <source>Stop the wheels a Motor On started</source>
+        <translation>停止启动电机开动的车轮</translation>
+    </message>
+    <message>
+        <source>Phrase:</source>
+        <translation>短语：</translation>
+    </message>
+    <message>
+        <source>A phrase marked (*) is said in a woman&apos;s
+voice by a robot with the men&apos;s voices,
+and in a man&apos;s voice by one with the
+women&apos;s voices.</source>
+        <translation>带 (*) 的短语：装男声语音的机器人
+会用女声说，装女声语音的机器人
+会用男声说。</translation>
+    </message>
+    <message>
+        <source>Waits %1 %2 = %3.</source>
+        <translation>等待 %1 %2 = %3。</translation>
+    </message>
+    <message>
+        <source>Waits %1 × %2 %3 = %4.</source>
+        <extracomment>The wait&apos;s number, the milliseconds of one step, the unit and the time in seconds: &quot;Waits 100 × 10 ms = 1 s.&quot;</extracomment>
+        <translation>等待 %1 × %2 %3 = %4。</translation>
+    </message>
+    <message>
+        <source>Wait time:</source>
+        <translation>等待时间：</translation>
+    </message>
+    <message>
+        <source>Drives forward on and on, until a Motor Stop block.</source>
+        <translation>一直向前走，直到遇到一个 Motor Stop（停止电机）模块。</translation>
+    </message>
+    <message>
+        <source>Drives backward on and on, until a Motor Stop block.</source>
+        <translation>一直向后走，直到遇到一个 Motor Stop（停止电机）模块。</translation>
+    </message>
+    <message>
+        <source>The distance %1 is not used: choose &quot;a distance&quot; above to use it.</source>
+        <translation>距离 %1 没有用上：在上面选“一段距离”才会用上它。</translation>
+    </message>
+    <message>
+        <source>The distance is 0, so the robot does not move.</source>
+        <translation>距离是 0，所以机器人不会动。</translation>
+    </message>
+    <message>
+        <source>Drives forward %1, then stops.</source>
+        <translation>向前走 %1，然后停下。</translation>
+    </message>
+    <message>
+        <source>Drives backward %1, then stops.</source>
+        <translation>向后走 %1，然后停下。</translation>
+    </message>
+    <message>
+        <source>Choose how the robot drives, or type a distance.</source>
+        <translation>选择机器人怎么走，或者输入一个距离。</translation>
+    </message>
+    <message>
+        <source>Forward, on and on</source>
+        <translation>前进，一直走</translation>
+    </message>
+    <message>
+        <source>Backward, on and on</source>
+        <translation>后退，一直走</translation>
+    </message>
+    <message>
+        <source>Forward a distance</source>
+        <translation>前进一段距离</translation>
+    </message>
+    <message>
+        <source>Backward a distance</source>
+        <translation>后退一段距离</translation>
+    </message>
+    <message>
+        <source>Distance:</source>
+        <translation>距离：</translation>
+    </message>
+    <message>
+        <source>Turns left on and on, until a Motor Stop block.</source>
+        <translation>一直向左转，直到遇到一个 Motor Stop（停止电机）模块。</translation>
+    </message>
+    <message>
+        <source>Turns right on and on, until a Motor Stop block.</source>
+        <translation>一直向右转，直到遇到一个 Motor Stop（停止电机）模块。</translation>
+    </message>
+    <message>
+        <source>The angle %1 is not used: choose &quot;by an angle&quot; above to use it.</source>
+        <translation>角度 %1 没有用上：在上面选“一个角度”才会用上它。</translation>
+    </message>
+    <message>
+        <source>The angle is 0, so the robot does not turn.</source>
+        <translation>角度是 0，所以机器人不会转。</translation>
+    </message>
+    <message>
+        <source>Turns left by %1, then stops.</source>
+        <translation>向左转 %1，然后停下。</translation>
+    </message>
+    <message>
+        <source>Turns right by %1, then stops.</source>
+        <translation>向右转 %1，然后停下。</translation>
+    </message>
+    <message>
+        <source>Choose how the robot turns, or type an angle.</source>
+        <translation>选择机器人怎么转，或者输入一个角度。</translation>
+    </message>
+    <message>
+        <source>Left, on and on</source>
+        <translation>左转，一直转</translation>
+    </message>
+    <message>
+        <source>Right, on and on</source>
+        <translation>右转，一直转</translation>
+    </message>
+    <message>
+        <source>Left by an angle</source>
+        <translation>左转一个角度</translation>
+    </message>
+    <message>
+        <source>Right by an angle</source>
+        <translation>右转一个角度</translation>
+    </message>
+    <message>
+        <source>Angle:</source>
+        <translation>角度：</translation>
     </message>
 </context>
 <context>

@@ -100,14 +100,20 @@ bool TAutosave::offerRecovery(files::TPrompts& prompts) {
     for (std::size_t i = 1; i < found.size(); ++i)
         m_store->release(found[i]);
     const recovery::TRecoveredChart& newest = found.front();
-    switch (prompts.askYesNoCancel(platform::fromQString(platform::Translated(
-        recovery::RestoreQuestionMessage(newest, std::chrono::system_clock::now()))))) {
-    case files::TPrompts::Answer::Yes:
+    // Three plain choices; Escape and the frame's close button decide later, which keeps the
+    // autosave for the next start.
+    enum { kRestore, kDiscard, kLater };
+    switch (prompts.askChoice(
+        platform::fromQString(platform::Translated(
+            recovery::RestoreQuestionMessage(newest, std::chrono::system_clock::now()))),
+        {platform::fromQString(tr("Restore")), platform::fromQString(tr("Discard")),
+         platform::fromQString(tr("Decide Later"))})) {
+    case kRestore:
         break;
-    case files::TPrompts::Answer::No:
+    case kDiscard:
         m_store->remove(newest);
         return false;
-    case files::TPrompts::Answer::Cancel:
+    default:
         m_store->release(newest);
         return false;
     }

@@ -3,6 +3,7 @@
 #include "app/NavBar.h"
 #include "canvas/view/FlowChartView.h"
 #include "chart/ChartFile.h"
+#include "editors/BlockWords.h"
 #include "platform/i18n/CoreText.h"
 #include "platform/text/CodePage.h"
 
@@ -152,9 +153,10 @@ void TChartEditing::push(TChartEdit edit, const QString& name, bool alreadyDone)
 }
 
 QString TChartEditing::blocksWord(const std::vector<TBlockCopy>& blocks) {
-    // One block goes by its caption, the block's own word on the canvas.
+    // One block goes by its name, with the caption, the block's own word on the canvas, beside
+    // it where the two differ.
     if (blocks.size() == 1)
-        return platform::toQString(std::string(BlockInfo(blocks.front().type).caption));
+        return editors::blockNameWithShortName(blocks.front().type);
     return tr("%1 blocks").arg(blocks.size());
 }
 
@@ -162,7 +164,7 @@ QString TChartEditing::blocksWordAt(int first, int count) const {
     if (count == 1)
         if (const TFcObject* block = m_chart.BlockAt(first))
             if (const std::optional<BlockType> type = BlockTypeOfKind(block->Kind))
-                return platform::toQString(std::string(BlockInfo(*type).caption));
+                return editors::blockNameWithShortName(*type);
     return tr("%1 blocks").arg(count);
 }
 
@@ -188,9 +190,12 @@ void TChartEditing::insertBlock(BlockType type) {
 
 void TChartEditing::deleteSelection() {
     const TChartSelection selection = selectionOf(m_chart);
-    if (selection.isBlocks())
+    if (selection.isBlocks()) {
+        const QString word = blocksWordAt(selection.first, selection.count);
         push(TChartEdit::Remove(m_chart, "Delete", selection.first, selection.count),
-             tr("Delete %1").arg(blocksWordAt(selection.first, selection.count)));
+             tr("Delete %1").arg(word));
+        status(tr("Deleted %1").arg(word));
+    }
 }
 
 void TChartEditing::copySelection() {
@@ -200,9 +205,12 @@ void TChartEditing::copySelection() {
 
 void TChartEditing::cutSelection() {
     const TChartSelection selection = selectionOf(m_chart);
-    if (const std::vector<TBlockCopy> blocks = selectionToClipboard(); !blocks.empty())
+    if (const std::vector<TBlockCopy> blocks = selectionToClipboard(); !blocks.empty()) {
         push(TChartEdit::Remove(m_chart, "Cut", selection.first, selection.count),
              tr("Cut %1").arg(blocksWord(blocks)));
+        //: The status bar after a cut: "Cut 2 blocks to the clipboard".
+        status(tr("Cut %1 to the clipboard").arg(blocksWord(blocks)));
+    }
 }
 
 std::vector<TBlockCopy> TChartEditing::selectionToClipboard() {
@@ -230,10 +238,12 @@ void TChartEditing::pasteAt(int spot) {
         status(tr("Nothing pasted: %1").arg(platform::Translated(blocks.errorMessage())));
         return;
     }
-    const QString name = tr("Paste %1").arg(blocksWord(*blocks));
+    const QString word = blocksWord(*blocks);
     push(TChartEdit::Insert(m_chart, "Paste " + TChartEdit::BlocksWord(*blocks), spot,
                             std::move(*blocks)),
-         name);
+         tr("Paste %1").arg(word));
+    // The status bar names what happened, not what came before it ("Copied ...").
+    status(tr("Pasted %1").arg(word));
 }
 
 void TChartEditing::duplicateSelection() {
@@ -241,10 +251,11 @@ void TChartEditing::duplicateSelection() {
     if (!selection.isBlocks())
         return;
     std::vector<TBlockCopy> blocks = m_chart.CopyBlocks(selection.first, selection.count);
-    const QString name = tr("Duplicate %1").arg(blocksWord(blocks));
+    const QString word = blocksWord(blocks);
     push(TChartEdit::Insert(m_chart, "Duplicate " + TChartEdit::BlocksWord(blocks),
                             selection.last(), std::move(blocks)),
-         name);
+         tr("Duplicate %1").arg(word));
+    status(tr("Duplicated %1").arg(word));
 }
 
 void TChartEditing::selectAllBlocks() {
@@ -259,7 +270,7 @@ void TChartEditing::editInPlace(const std::function<void()>& edit, BlockType typ
     if (!changes.empty())
         push(TChartEdit::Changes(m_chart, "Edit " + std::string(BlockInfo(type).caption),
                                  std::move(changes)),
-             tr("Edit %1").arg(platform::toQString(std::string(BlockInfo(type).caption))), true);
+             tr("Edit %1").arg(editors::blockNameWithShortName(type)), true);
 }
 
 void TChartEditing::removeBlock(TFcObject* block) {
@@ -340,8 +351,7 @@ QMenu* TChartEditing::contextMenuAt(QPoint viewportPoint, QWidget* parent) {
                 const std::optional<BlockType> type = BlockTypeFrom(number);
                 if (!type)
                     continue;
-                QAction* insert =
-                    sub->addAction(platform::toQString(std::string(BlockInfo(*type).caption)));
+                QAction* insert = sub->addAction(editors::blockNameWithShortName(*type));
                 connect(insert, &QAction::triggered, this,
                         [this, type = *type] { insertBlock(type); });
             }

@@ -1,5 +1,6 @@
 #include "app/NavBar.h"
 
+#include "editors/BlockWords.h"
 #include "platform/faces/ProgramFaces.h"
 #include "platform/text/CodePage.h"
 #include "records/BlockCatalog.h"
@@ -31,75 +32,56 @@ public:
     }
 };
 
-// The catalogue's group captions, for the translation tools; shown through
-// PaletteGroupCaption.
-[[maybe_unused]] constexpr const char* kGroupCaptions[] = {
-    QT_TRANSLATE_NOOP("TNavBar", "Executable Mod"),
-    QT_TRANSLATE_NOOP("TNavBar", "Sensor Mod"),
-    QT_TRANSLATE_NOOP("TNavBar", "Control Mod"),
-    QT_TRANSLATE_NOOP("TNavBar", "Program Mod"),
+// The palette groups in plain words, by group number (the catalogue's own captions, such as
+// "Executable Mod", stay as they are in the catalogue).
+constexpr const char* kGroupCaptions[] = {
+    QT_TRANSLATE_NOOP("TNavBar", "Actions"),
+    QT_TRANSLATE_NOOP("TNavBar", "Sensors and Ports"),
+    QT_TRANSLATE_NOOP("TNavBar", "Control"),
+    QT_TRANSLATE_NOOP("TNavBar", "Program"),
 };
 
-// The block captions, for the translation tools: a block keeps its caption on the canvas and
-// in the chart file, so the palette shows the caption and its tip says what the block is.
-[[maybe_unused]] constexpr const char* kBlockNames[] = {
-    QT_TRANSLATE_NOOP("TNavBar", "Direct"),
-    QT_TRANSLATE_NOOP("TNavBar", "Turn"),
-    QT_TRANSLATE_NOOP("TNavBar", "Motor On"),
-    QT_TRANSLATE_NOOP("TNavBar", "Motor Stop"),
-    QT_TRANSLATE_NOOP("TNavBar", "Wait"),
-    QT_TRANSLATE_NOOP("TNavBar", "Music"),
-    QT_TRANSLATE_NOOP("TNavBar", "Loop Begin"),
-    QT_TRANSLATE_NOOP("TNavBar", "Loop End"),
-    QT_TRANSLATE_NOOP("TNavBar", "Label"),
-    QT_TRANSLATE_NOOP("TNavBar", "Goto"),
-    QT_TRANSLATE_NOOP("TNavBar", "GotoIf"),
-    QT_TRANSLATE_NOOP("TNavBar", "End"),
-    QT_TRANSLATE_NOOP("TNavBar", "LED"),
-    QT_TRANSLATE_NOOP("TNavBar", "IO Setup"),
-    QT_TRANSLATE_NOOP("TNavBar", "IO Input"),
-    QT_TRANSLATE_NOOP("TNavBar", "IO Output"),
-    QT_TRANSLATE_NOOP("TNavBar", "Servo"),
-    QT_TRANSLATE_NOOP("TNavBar", "Expression"),
-    QT_TRANSLATE_NOOP("TNavBar", "Digital Sensor"),
-    QT_TRANSLATE_NOOP("TNavBar", "Analog Sensor"),
-    QT_TRANSLATE_NOOP("TNavBar", "Sub Begin"),
-    QT_TRANSLATE_NOOP("TNavBar", "Sub End"),
-    QT_TRANSLATE_NOOP("TNavBar", "Call Sub"),
-    QT_TRANSLATE_NOOP("TNavBar", "VoiceX"),
-};
+// An item's text: the block's name, and under it the caption the canvas shows where the two
+// differ (in a language other than English).
+QString paletteItemText(BlockType type) {
+    const QString name = editors::blockName(type);
+    const QString caption = editors::blockShortName(type);
+    return name == caption ? caption : name + QLatin1Char('\n') + caption;
+}
 
-// The tip of a palette item: the caption as the block shows it, and what the block is called
-// in the language shown (the same words in English).
-QString insertHint(const QString& caption) {
-    const QString name = TNavBar::tr(caption.toUtf8().constData());
-    if (name == caption)
-        return TNavBar::tr("Insert a new %1 block below the selected block or at the selected spot")
-            .arg(caption);
-    //: %1 is the block's caption as the canvas shows it, %2 what the block is called.
-    return TNavBar::tr("Insert a new %1 block (%2) below the selected block or at the selected "
-                       "spot")
-        .arg(caption, name);
+// The tip of a palette item: what the block is called and what it does, then how it goes in.
+QString insertHint(BlockType type) {
+    //: A palette item's tip: the block's name, what it does, and how it goes into the chart.
+    return TNavBar::tr("%1: %2\nClick to put it below the selected block or at the selected "
+                       "spot.")
+        .arg(editors::blockNameWithShortName(type), editors::blockDescription(type));
 }
 
 } // namespace
 
 QString PaletteGroupCaption(const TPaletteGroup& group) {
+    if (group.number >= 1 && group.number <= static_cast<int>(std::size(kGroupCaptions)))
+        return TNavBar::tr(kGroupCaptions[group.number - 1]);
     return TNavBar::tr(std::string(group.caption).c_str());
 }
 
 TNavBar::TNavBar(QWidget* parent) : QToolBox(parent) {
     setObjectName("NavBar1");
-    // Group headers a little smaller than the items, so "Executable Mod" fits the strip.
+    // Group headers a little smaller than the items, so the longest fits the strip.
     setFont(platform::monoFont(14));
-    // Items wide enough for the longest caption, so that none is cut off.
+    // Items wide enough for the longest line of any item, so that none is cut off, and high
+    // enough for the lines of the longest.
     const QFontMetrics itemMetrics(platform::monoFont(16));
     int itemWidth = 118;
+    int lines = 1;
     for (const TPaletteGroup& group : PaletteGroups())
-        for (int type : group.items)
-            itemWidth = std::max(itemWidth, itemMetrics.horizontalAdvance(platform::toQString(
-                                                std::string(FindBlockInfo(type)->caption))) +
-                                                12);
+        for (int type : group.items) {
+            const QStringList words = paletteItemText(static_cast<BlockType>(type)).split('\n');
+            lines = std::max(lines, static_cast<int>(words.size()));
+            for (const QString& line : words)
+                itemWidth = std::max(itemWidth, itemMetrics.horizontalAdvance(line) + 12);
+        }
+    const int itemHeight = 62 + (lines - 1) * itemMetrics.lineSpacing();
     m_itemWidth = itemWidth;
     for (const TPaletteGroup& group : PaletteGroups()) {
         const QString groupCaption = PaletteGroupCaption(group);
@@ -114,7 +96,7 @@ TNavBar::TNavBar(QWidget* parent) : QToolBox(parent) {
         list->setMovement(QListView::Static);
         list->setResizeMode(QListView::Adjust);
         list->setIconSize(QSize(38, 38));
-        list->setGridSize(QSize(itemWidth + 2, 64));
+        list->setGridSize(QSize(itemWidth + 2, itemHeight + 2));
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         list->setDragEnabled(false);
         list->setSelectionMode(QAbstractItemView::NoSelection);
@@ -123,17 +105,16 @@ TNavBar::TNavBar(QWidget* parent) : QToolBox(parent) {
         list->setItemDelegate(new TPaletteItemDelegate(list));
         for (int type : group.items) {
             const TBlockInfo* info = FindBlockInfo(type);
-            const QString caption = platform::toQString(std::string(info->caption));
             auto* item = new QListWidgetItem(
                 QIcon(
                     QString(":/palette/palette_%1.svg").arg(info->paletteImage, 2, 10, QChar('0'))),
-                caption, list);
+                paletteItemText(info->type), list);
             item->setData(Qt::UserRole, type);
-            item->setData(Qt::AccessibleTextRole, caption);
+            item->setData(Qt::AccessibleTextRole, editors::blockNameWithShortName(info->type));
             item->setTextAlignment(Qt::AlignCenter);
-            item->setSizeHint(QSize(itemWidth, 62));
-            item->setToolTip(insertHint(caption));
-            item->setData(Qt::AccessibleDescriptionRole, insertHint(caption));
+            item->setSizeHint(QSize(itemWidth, itemHeight));
+            item->setToolTip(insertHint(info->type));
+            item->setData(Qt::AccessibleDescriptionRole, insertHint(info->type));
         }
         connect(list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
             emit itemClicked(item->data(Qt::UserRole).toInt());

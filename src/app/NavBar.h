@@ -6,7 +6,7 @@ class QKeyEvent;
 class QListWidget;
 struct TPaletteGroup;
 
-// A palette group's caption as the window shows it ("Executable Mod" in English).
+// A palette group's caption as the window shows it ("Actions" in English).
 QString PaletteGroupCaption(const TPaletteGroup& group);
 
 // The block palette: the four groups of the block catalogue, each a list of items with a 38 x 38

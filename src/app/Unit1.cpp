@@ -125,8 +125,16 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     setAcceptDrops(true);
 
     // The chart: start terminal, one insertion spot with its marker selected, end terminal.
-    m_prompts =
+    auto prompts =
         std::make_unique<platform::TQtPrompts>(this, QString::fromLatin1(kApplicationTitle));
+    // The save dialogs offer the chart's own name (a listing or picture of lesson.lcs is
+    // lesson.txt or lesson.png), "untitled" for a chart without one.
+    prompts->setProposedName([this] {
+        return m_chartFile ? QFileInfo(platform::toQString(m_chartFile->CurrentFileName()))
+                                 .completeBaseName()
+                           : QString();
+    });
+    m_prompts = std::move(prompts);
     m_chart = std::make_unique<TChart>(m_flowChart1->chart(), platform::queuedPoster(this));
     // A screen reader walks the chain: BEGIN, each spot and block in turn, the end.
     m_flowChart1->setReading(
@@ -431,7 +439,7 @@ void TForm1::checkProgram() {
     m_problemsDock->setWindowTitle(title);
 }
 
-bool TForm1::sendDespiteErrors() {
+bool TForm1::goOnDespiteErrors(TErrorsBefore what) {
     const std::vector<check::TFinding>& found = findings();
     const auto first = std::find_if(found.begin(), found.end(), [](const check::TFinding& f) {
         return f.severity == check::TSeverity::Error;
@@ -441,15 +449,40 @@ bool TForm1::sendDespiteErrors() {
     const auto errors = std::count_if(found.begin(), found.end(), [](const check::TFinding& f) {
         return f.severity == check::TSeverity::Error;
     });
+    const int firstRow = static_cast<int>(first - found.begin());
     const QString block = QString::number(first->block);
     const QString message = platform::Translated(first->message);
+    const QString problem =
+        errors == 1 ? tr("The program check found an error, in block %1: %2").arg(block, message)
+                    : tr("The program check found %1 errors; the first, in block %2: %3")
+                          .arg(QString::number(errors), block, message);
+    const bool send = what == TErrorsBefore::Send;
     const QString question =
-        errors == 1
-            ? tr("The program has an error, in block %1: %2\n\nSend it anyway?").arg(block, message)
-            : tr("The program has %1 errors; the first, in block %2: %3\n\nSend it anyway?")
-                  .arg(QString::number(errors), block, message);
-    return m_prompts->askChoice(promptText(question), {platform::fromQString(tr("Send Anyway")),
-                                                       platform::fromQString(tr("Cancel"))}) == 0;
+        send
+            ? tr("%1\n\nThe robot would not run the program as drawn. Send it anyway?").arg(problem)
+            : tr("%1\n\nThe listing would not run on the robot as drawn. Generate it anyway?")
+                  .arg(problem);
+    enum { kShow, kAnyway, kCancel };
+    const std::size_t choice = m_prompts->askChoice(
+        promptText(question),
+        {platform::fromQString(tr("Show the Problems")),
+         platform::fromQString(send ? tr("Send Anyway") : tr("Generate Anyway")),
+         platform::fromQString(tr("Cancel"))});
+    if (choice == kShow)
+        showProblems(firstRow);
+    return choice == kAnyway;
+}
+
+void TForm1::showProblems(int row) {
+    m_problemsDock->show();
+    m_problemsDock->raise();
+    if (QTreeWidgetItem* item = m_problemsList->topLevelItem(row)) {
+        m_problemsList->setCurrentItem(item);
+        m_problemsList->scrollToItem(item);
+        ProblemsListClick(item);
+    }
+    m_problemsList->setFocus(Qt::OtherFocusReason);
+    statusBar()->showMessage(m_problemsDock->windowTitle(), kStatusMessageTime);
 }
 
 void TForm1::updateListingBar() {
@@ -688,6 +721,9 @@ void TForm1::SpeedButton6Click() {
 }
 
 void TForm1::SpeedButton7Click() {
+    // A listing of a chart with errors is made only when the person wants it so.
+    if (!goOnDespiteErrors(TErrorsBefore::Generate))
+        return;
     generateListing();
 }
 

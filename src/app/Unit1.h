@@ -168,8 +168,14 @@ private:
     // The program check of the chart as it is, shown in the problems panel and as marks on the
     // blocks; nothing is done when the chart has not changed since the last check.
     void checkProgram();
-    // Download of the chart's own listing while the check finds errors: the person decides.
-    bool sendDespiteErrors();
+    // Generate, or a download of the chart's own listing, while the check finds errors: the
+    // person hears so and decides: show the problems first (the panel with the first error
+    // chosen, its block selected), go on anyway, or cancel. True to go on.
+    enum class TErrorsBefore { Generate, Send };
+    bool goOnDespiteErrors(TErrorsBefore what);
+    bool sendDespiteErrors() { return goOnDespiteErrors(TErrorsBefore::Send); }
+    // The problems panel shown, with finding `row` chosen and its block selected.
+    void showProblems(int row);
     // While the program text is the chart's listing: the lines of the selected block marked in
     // the text, and (when asked for) each block's first line number beside it on the canvas.
     void updateLinks();

@@ -334,9 +334,7 @@ void TForm1::updateStatementLabel() {
 void TForm1::updateCaption() {
     // "[*]" is where the toolkit shows that the chart differs from its file.
     setWindowTitle(platform::toQString(m_chartFile->CaptionText()) + "[*]");
-    const bool changed = m_chartFile->CurrentFileName().empty() ? !m_chart->IsEmptyChart()
-                                                                : m_chartFile->IsChartChanged();
-    setWindowModified(changed);
+    setWindowModified(m_chartFile->HasUnsavedChanges());
 }
 
 // ---- places remembered between runs ----

@@ -31,6 +31,7 @@ TChartFileResult OpenExampleChart(TChartFile& file, files::TPrompts& prompts,
         prompts.showError(cannotOpen(title, loaded.errorMessage()));
         return {};
     }
+    file.MarkOpenedExample();
     return {true, true,
             files::Say("chart",
                        ZV_TRANSLATABLE("chart", "Example %1 opened as a new chart: save it under a "

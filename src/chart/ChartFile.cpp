@@ -102,8 +102,8 @@ std::string TChartFile::saveName(TPrompts& prompts) {
 bool TChartFile::askSaveChanges(TPrompts& prompts) {
     if (m_chart.IsEmptyChart())
         return true;
-    if (!m_currentFileName.empty() && !IsChartChanged())
-        return true; // an unnamed chart with blocks is always worth asking about
+    if (!HasUnsavedChanges())
+        return true;
     const files::TMessage question = SaveQuestion(m_currentFileName);
     switch (prompts.askYesNoCancel(question)) {
     case TPrompts::Answer::Yes:
@@ -390,6 +390,13 @@ bool TChartFile::IsChartChanged() {
     return false;
 }
 
+bool TChartFile::HasUnsavedChanges() {
+    // An unnamed chart with blocks is always worth asking about, but for an example untouched.
+    if (m_currentFileName.empty())
+        return !m_chart.IsEmptyChart() && (!m_openedExample || IsChartChanged());
+    return IsChartChanged();
+}
+
 void TChartFile::TakeSnapshot() {
     const std::vector<std::string_view> records = m_chart.BlockRecords();
     m_snapshotRecords.assign(records.begin(), records.end());
@@ -399,6 +406,7 @@ void TChartFile::TakeSnapshot() {
 
 void TChartFile::SetCurrentFile(const std::string& name) {
     m_currentFileName = name;
+    m_openedExample = false;
 }
 
 std::string TChartFile::CaptionText() const {

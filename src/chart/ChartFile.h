@@ -115,6 +115,13 @@ public:
 
     // Takes the snapshot of the current chart.
     void TakeSnapshot();
+    // Whether the chart holds work a close, new or open should offer to save: a named chart
+    // that differs from its snapshot; an unnamed one with blocks, unless it is a bundled example
+    // as it was opened (MarkOpenedExample).
+    bool HasUnsavedChanges();
+    // The unnamed chart just loaded is a bundled example: it counts as unchanged until it
+    // differs from its snapshot. Naming the chart (or a new one) ends this.
+    void MarkOpenedExample() { m_openedExample = true; }
     // Stores the current file name (the caption follows it).
     void SetCurrentFile(const std::string& name);
 
@@ -152,6 +159,7 @@ private:
     // writes as nothing).
     std::vector<std::string> m_snapshotTexts;
     bool m_snapshotValid = false; // false until the first snapshot
+    bool m_openedExample = false; // see MarkOpenedExample
 };
 
 // A chart opened without a window, as the editor opens it: the canvas model, the chart on it

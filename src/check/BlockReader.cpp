@@ -35,6 +35,13 @@ std::optional<files::TMessage> TBlockReader::readWithTree(std::string_view paylo
     return std::nullopt;
 }
 
+std::optional<std::string_view> TBlockReader::field(std::string_view name) const {
+    for (const auto& [child, value] : m_fields)
+        if (child == name)
+            return value;
+    return std::nullopt;
+}
+
 std::optional<files::TMessage> TBlockReader::read(int kind, std::string_view payload,
                                                   TBlockText& out) {
     return read(BlockTypeOfKind(kind), payload, out);

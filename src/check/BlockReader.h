@@ -35,6 +35,10 @@ public:
     std::optional<files::TMessage> read(std::optional<BlockType> type, std::string_view payload,
                                         TBlockText& out);
 
+    // The text of the value `name` in the last record read; nothing when it has none. Valid
+    // until the next read.
+    std::optional<std::string_view> field(std::string_view name) const;
+
     // Whether the last record read had the editor's form and was read without the tree.
     bool lastReadWasQuick() const { return m_quick; }
 

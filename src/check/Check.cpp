@@ -8,6 +8,7 @@
 #include "records/BlockCatalog.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
@@ -209,6 +210,7 @@ private:
             state.entryCount = static_cast<std::uint32_t>(text.statements.size());
             state.nameLength = static_cast<std::uint32_t>(text.name.size());
             checkCarried(block, state, text);
+            checkUnusedLength(block, state, text, reader);
             for (std::string& statement : text.statements) {
                 m_entries.push_back(std::move(statement));
                 m_entryBlock.push_back(static_cast<std::uint32_t>(block));
@@ -251,6 +253,53 @@ private:
                                                 "block and remove it.")));
             return;
         }
+    }
+
+    // A Direct or Turn set to go on and on whose record still holds a length: the number was
+    // typed, but the block does not use it (a chart saved before the dialog picked the choice
+    // that uses a typed length).
+    void checkUnusedLength(std::size_t block, const TBlockState& state, const TBlockText& text,
+                           const TBlockReader& reader) {
+        if ((state.type != B::Direct && state.type != B::Turn) || text.statements.size() != 1)
+            return;
+        struct TChoice {
+            std::string_view statement;
+            std::string_view chosen; // the dialog's words for the choice
+            std::string_view using_; // the choice that uses the length
+        };
+        static constexpr TChoice kChoices[] = {
+            {"FDX", ZV_TRANSLATABLE("check", "Forward, on and on"),
+             ZV_TRANSLATABLE("check", "Forward a distance")},
+            {"BKX", ZV_TRANSLATABLE("check", "Backward, on and on"),
+             ZV_TRANSLATABLE("check", "Backward a distance")},
+            {"LTX", ZV_TRANSLATABLE("check", "Left, on and on"),
+             ZV_TRANSLATABLE("check", "Left by an angle")},
+            {"RTX", ZV_TRANSLATABLE("check", "Right, on and on"),
+             ZV_TRANSLATABLE("check", "Right by an angle")},
+        };
+        const auto choice =
+            std::find_if(std::begin(kChoices), std::end(kChoices),
+                         [&](const TChoice& c) { return c.statement == text.statements.front(); });
+        if (choice == std::end(kChoices))
+            return;
+        const std::optional<std::string_view> wait = reader.field("wait");
+        std::int64_t length = 0;
+        if (!wait ||
+            std::from_chars(wait->data(), wait->data() + wait->size(), length).ec != std::errc() ||
+            length <= 0)
+            return;
+        warning(block,
+                state.type == B::Direct
+                    ? say(ZV_TRANSLATABLE("check", "This Direct is set to \"%1\", so its distance "
+                                                   "%2 is not used. Open the block and choose "
+                                                   "\"%3\" to drive that far, or set the "
+                                                   "distance to 0."),
+                          say(choice->chosen), length, say(choice->using_))
+                    : say(ZV_TRANSLATABLE("check", "This Turn is set to \"%1\", so its angle %2 "
+                                                   "is not used. Open the block and choose "
+                                                   "\"%3\" to turn that far, or set the angle "
+                                                   "to 0."),
+                          say(choice->chosen), length, say(choice->using_)));
     }
 
     // ---- names ----

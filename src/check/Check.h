@@ -8,7 +8,8 @@
 // cannot read (see Basic.h for what it reads), a line the download's line check refuses and a
 // program larger than one download. Warnings are programs that run, but not as drawn: a name
 // defined twice, a subroutine without its end or entered without a call, blocks no path
-// reaches, no End, an empty name or tune, a wait of nothing and a loop counting to 0.
+// reaches, no End, an empty name or tune, a wait of nothing, a loop counting to 0 and a Direct
+// or Turn set to go on and on whose distance or angle is therefore not used.
 
 #include "files/Message.h"
 #include "program/Listing.h"

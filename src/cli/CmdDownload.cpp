@@ -113,16 +113,37 @@ private:
     bool m_interrupted = false;
 };
 
+// What happened and what to check, as one line.
+std::string adviceText(const download::TFailureReport& report) {
+    std::string text = report.headline.English();
+    if (!report.remedy.empty())
+        text += " " + report.remedy.English();
+    return text;
+}
+
 // One robot's line of a download to several: the port as it was named, the
 // completion message, and for a failure what happened and what to check.
 std::string robotLine(const std::string& port, const download::TDownloadJob::TResult& result) {
     std::string line = port + ": " + result.outcome.message;
-    if (!result.success()) {
-        line += ": " + result.report.headline.English();
-        if (!result.report.remedy.empty())
-            line += " " + result.report.remedy.English();
-    }
+    if (!result.success())
+        line += ": " + adviceText(result.report);
     return line;
+}
+
+// The download to one robot gives the same advice after a failure as each
+// robot's line of a download to several: the facts its outcome holds, in the
+// words the windows use.
+download::TFailureReport failureReport(const download::TDownloadOutcome& outcome,
+                                       const std::string& device) {
+    download::TFailureFacts facts;
+    facts.cause = outcome.cause;
+    facts.port = download::PortShortName(device);
+    facts.where = outcome.where;
+    facts.headerTaken = outcome.headerTaken;
+    facts.confirmedBytes = outcome.confirmedBytes;
+    facts.imageBytes = outcome.byteCount;
+    facts.headerReply = outcome.headerReply;
+    return download::DescribeFailure(facts);
 }
 
 // The same program to several robots at once, each port on a thread of its
@@ -245,8 +266,15 @@ int runDownload(const Args& args) {
         port.setPortNumber(static_cast<int>(number));
     else
         port.setDeviceName(device);
-    if (!port.open())
-        return fail(port.errorString());
+    if (!port.open()) {
+        download::TFailureFacts facts;
+        facts.open = port.openFailure();
+        facts.cause = download::CauseOfOpenProblem(facts.open.problem);
+        facts.port = download::PortShortName(port.portName());
+        facts.imageBytes = packed.image.size();
+        // One line, as every error: the system's words, then what to check.
+        return fail(port.errorString() + ": " + adviceText(download::DescribeFailure(facts)));
+    }
 
     int status = kFailure;
     download::TDownloader downloader(port, platform::queuedPoster(&app));
@@ -260,8 +288,15 @@ int runDownload(const Args& args) {
                            << download::CancelledText(outcome.headerTaken, outcome.confirmedBytes,
                                                       outcome.byteCount)
                            << '\n';
-             else if (!success && !outcome.reason.empty())
-                 std::cerr << "zolvane: " << outcome.reason << '\n';
+             else if (!success) {
+                 // One line: why, then what to check.
+                 std::string line = outcome.reason;
+                 if (outcome.cause != download::TFailureCause::None)
+                     line += (line.empty() ? "" : ": ") +
+                             adviceText(failureReport(outcome, port.portName()));
+                 if (!line.empty())
+                     std::cerr << "zolvane: " << line << '\n';
+             }
              status = success ? kSuccess : kFailure;
              app.quit();
          }});

@@ -214,6 +214,15 @@ std::string CompletionMessage(std::size_t byteCount, TDownloadStatus status) {
            (status == TDownloadStatus::Fail ? " bytes data send fail" : " bytes data send success");
 }
 
+files::TMessage CompletionMeaning(std::size_t byteCount, TDownloadStatus status) {
+    return status == TDownloadStatus::Success
+               ? say(ZV_TRANSLATABLE("download", "The robot got all %1 bytes of the program."),
+                     byteCount)
+               : say(ZV_TRANSLATABLE("download",
+                                     "The robot did not get the whole program of %1 bytes."),
+                     byteCount);
+}
+
 void TSendResult::setReason(files::TMessage message) {
     reason = message.English();
     reasonMessage = std::move(message);

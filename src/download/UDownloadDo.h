@@ -45,6 +45,10 @@ enum class TDownloadStatus { Success, Fail };
 
 // "84 bytes data send success" / "84 bytes data send fail".
 std::string CompletionMessage(std::size_t byteCount, TDownloadStatus status);
+// What the completion message means, for the windows to show beside its English bytes in the
+// interface's language: "The robot got all 84 bytes of the program." / "The robot did not get
+// the whole program of 84 bytes."
+files::TMessage CompletionMeaning(std::size_t byteCount, TDownloadStatus status);
 
 // A step of the download sequence, reported once the worker is past it.
 struct TDownloadStep {

@@ -79,6 +79,25 @@ TEditorDialog::TEditorDialog(QWidget* parent, const QString& title, TButtons but
     layout->addWidget(m_buttonRow);
 }
 
+void TEditorDialog::setDescription(const QString& text) {
+    if (!m_description) {
+        m_description = new QLabel(this);
+        m_description->setObjectName(QStringLiteral("DescriptionLabel"));
+        m_description->setWordWrap(true);
+        m_description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        static_cast<QVBoxLayout*>(layout())->insertWidget(0, m_description);
+    }
+    m_description->setText(text);
+    m_description->setVisible(!text.isEmpty());
+    // A word-wrapped line takes the width of the controls under it, never more: the dialog
+    // keeps the width its controls give it.
+    m_description->setMaximumWidth(std::max(m_panel->sizeHint().width(), 320));
+}
+
+QString TEditorDialog::description() const {
+    return m_description ? m_description->text() : QString();
+}
+
 void TEditorDialog::Button1Click() {
     // A click need not take the focus (a script, an accessibility tool): settle the number
     // boxes here so the values read are always within their limits.
@@ -396,6 +415,14 @@ int TRadioGroup::count() const {
     return static_cast<int>(m_buttons->buttons().size());
 }
 
+QMetaObject::Connection TRadioGroup::onChoiceChanged(std::function<void()> changed) {
+    return connect(m_buttons, &QButtonGroup::idToggled, this,
+                   [changed = std::move(changed)](int, bool checked) {
+                       if (checked)
+                           changed();
+                   });
+}
+
 void TRadioGroup::setItemIndex(std::int64_t value) {
     const int index = radioIndexFromValue(value, count());
     if (index < 0) {
@@ -553,6 +580,11 @@ QString rangeText(const QString& what, int lo, int hi) {
 }
 
 } // namespace
+
+QString rangeWords(int lo, int hi) {
+    //: The range of a number, shown beside it: "(0 to 32767)".
+    return QCoreApplication::translate("editors", "(%1 to %2)").arg(lo).arg(hi);
+}
 
 void rangeTip(TValidateEdit* box, const QString& what) {
     box->setToolTip(rangeText(what, box->minValue(), box->maxValue()));

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,11 @@ public:
     // The panel that holds the dialog's value controls (it has no layout of its own).
     QWidget* panel() const { return m_panel; }
 
+    // The line over the panel that says what the block does (DescriptionLabel); none when
+    // `text` is empty.
+    void setDescription(const QString& text);
+    QString description() const;
+
     void reject() override; // the frame's close button: CANCEL
 
     // Marks `control` (a list that gives Enter a meaning of its own) so that Enter there does not
@@ -69,6 +75,7 @@ private:
     bool focusKeepsEnter() const;
 
     QWidget* m_panel = nullptr;
+    QLabel* m_description = nullptr;
     QWidget* m_buttonRow = nullptr;
     QPushButton* m_ok = nullptr;
     bool m_tabOrderSet = false;
@@ -186,6 +193,8 @@ public:
     // -1 (or any negative index) chooses none, an index above the last chooses the last.
     void setItemIndex(std::int64_t index);
     int count() const;
+    // Calls `changed` whenever the chosen button changes, by the user or the program.
+    QMetaObject::Connection onChoiceChanged(std::function<void()> changed);
 
 private:
     QButtonGroup* m_buttons;
@@ -251,6 +260,8 @@ QString labelWords(const QString& text);
 QLabel* makeBuddyLabel(QWidget* parent, const QString& text, QWidget* control);
 // Names `control` `name` and, when `tip` is not empty, says in its tooltip what it is for.
 void nameControl(QWidget* control, const QString& name, const QString& tip = {});
+// The range of a number as a label beside it shows it: "(0 to 32767)".
+QString rangeWords(int lo, int hi);
 // The tooltip of a number box or slider: "<what>: <lowest> to <highest>".
 void rangeTip(TValidateEdit* box, const QString& what);
 void rangeTip(QAbstractSlider* slider, const QString& what);

@@ -1,5 +1,6 @@
 #include "editors/EditorDialogs.h"
 
+#include "editors/BlockWords.h"
 #include "records/BlockCatalog.h"
 
 #include <QAction>
@@ -47,6 +48,9 @@ TEditorDialogs::TEditorDialogs(QWidget* parent, std::vector<std::string> phrases
     // Every dialog edits one block type: F1 there asks for that block's help.
     for (const TBlockInfo& info : BlockCatalog()) {
         TEditorDialog* edited = dialog(dialogKindForBlockType(info.type));
+        // The block's name in the title, what it does over the values.
+        edited->setWindowTitle(blockNameWithShortName(info.type));
+        edited->setDescription(blockDescription(info.type));
         auto* help = new QAction(edited);
         help->setObjectName(QStringLiteral("HelpAction"));
         help->setShortcut(QKeySequence(Qt::Key_F1));

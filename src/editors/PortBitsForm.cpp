@@ -14,7 +14,7 @@ TPortBitsForm::TPortBitsForm(QWidget* parent, const QString& title, TPortDialog 
     auto* grid = new QGridLayout(panel());
     m_comboBox1 = makeList(panel(), QStringLiteral("ComboBox1"), ports);
     grid->addWidget(
-        makeBuddyLabel(panel(), QCoreApplication::translate("editors", "IO Port:"), m_comboBox1), 0,
+        makeBuddyLabel(panel(), QCoreApplication::translate("editors", "Port:"), m_comboBox1), 0,
         0);
     grid->addWidget(m_comboBox1, 0, 1);
 

@@ -6,8 +6,8 @@ namespace editors {
 
 TFormAIN::TFormAIN(QWidget* parent)
     : TVarPortForm(parent, QCoreApplication::translate("editors", "Analog Sensor"),
-                   QCoreApplication::translate("editors", "Var: "),
-                   QCoreApplication::translate("editors", "Sensor Port:"),
+                   QCoreApplication::translate("editors", "Variable:"),
+                   QCoreApplication::translate("editors", "Sensor:"),
                    {QStringLiteral("ADC0"), QStringLiteral("ADC1"), QStringLiteral("ADC2"),
                     QStringLiteral("ADC3"), QStringLiteral("ADC4"), QStringLiteral("ADC5"),
                     QStringLiteral("ADC6"), QStringLiteral("ADC7")}) {

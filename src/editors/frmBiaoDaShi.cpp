@@ -13,12 +13,14 @@ TFormBiaoDaShi::TFormBiaoDaShi(QWidget* parent)
     auto* layout = new QVBoxLayout(panel());
     m_edit1 = new TStatementEdit(panel());
     m_edit1->setObjectName(QStringLiteral("Edit1"));
-    layout->addWidget(makeBuddyLabel(
-        panel(), QCoreApplication::translate("editors", "Expression or Statement:"), m_edit1));
+    layout->addWidget(
+        makeBuddyLabel(panel(), QCoreApplication::translate("editors", "Statement:"), m_edit1));
     m_edit1->setMinimumWidth(420);
     layout->addWidget(m_edit1);
-    auto* note = new QLabel(
-        QCoreApplication::translate("editors", "Please input a valid statement."), panel());
+    auto* note =
+        new QLabel(QCoreApplication::translate(
+                       "editors", "A statement the robot understands, such as A=A+1 or WAIT 100."),
+                   panel());
     note->setFont(editorFont(13));
     layout->addWidget(note);
 }

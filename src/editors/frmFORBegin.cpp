@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGridLayout>
+#include <QLabel>
 
 namespace editors {
 
@@ -23,8 +24,12 @@ TFormFORBegin::TFormFORBegin(QWidget* parent)
                                    m_validateEdit1),
                     0, 0);
     grid->addWidget(m_validateEdit1, 0, 1);
+    auto* range = new QLabel(rangeWords(TimesMin, TimesMax), panel());
+    range->setObjectName(QStringLiteral("RangeLabel"));
+    grid->addWidget(range, 0, 2);
     grid->addWidget(
-        makeBuddyLabel(panel(), QCoreApplication::translate("editors", "Var:"), m_comboBox1), 1, 0);
+        makeBuddyLabel(panel(), QCoreApplication::translate("editors", "Variable:"), m_comboBox1),
+        1, 0);
     grid->addWidget(m_comboBox1, 1, 1);
 }
 

@@ -14,7 +14,7 @@ TFormFOREnd::TFormFOREnd(QWidget* parent)
     m_comboBox1->setToolTip(
         QCoreApplication::translate("editors", "The variable that counts the times"));
     row->addWidget(
-        makeBuddyLabel(panel(), QCoreApplication::translate("editors", "Var:"), m_comboBox1));
+        makeBuddyLabel(panel(), QCoreApplication::translate("editors", "Variable:"), m_comboBox1));
     row->addWidget(m_comboBox1);
 }
 

@@ -6,7 +6,7 @@ namespace editors {
 
 TFormGOTOEnd::TFormGOTOEnd(QWidget* parent)
     : TNameForm(parent, QCoreApplication::translate("editors", "GOTO"),
-                QCoreApplication::translate("editors", "GOTO Label:"), TNames::Offered) {
+                QCoreApplication::translate("editors", "Jump to label:"), TNames::Offered) {
     setObjectName(QStringLiteral("FormGOTOEnd"));
 }
 

@@ -21,12 +21,12 @@ TFormGOTOIF::TFormGOTOIF(QWidget* parent)
     m_nameList1->setToolTip(
         QCoreApplication::translate("editors", "Type a label or pick one from the list"));
     grid->addWidget(
-        makeBuddyLabel(panel(), QCoreApplication::translate("editors", "Expression:"), m_edit2), 0,
+        makeBuddyLabel(panel(), QCoreApplication::translate("editors", "Condition:"), m_edit2), 0,
         0);
     grid->addWidget(m_edit2, 0, 1);
     grid->addWidget(
         makeBuddyLabel(panel(),
-                       QCoreApplication::translate("editors", "If condition TRUE\nGOTO Label:"),
+                       QCoreApplication::translate("editors", "When it is true,\njump to label:"),
                        m_nameList1),
         1, 0);
     grid->addWidget(m_nameList1, 1, 1);

@@ -6,8 +6,8 @@ namespace editors {
 
 TFormPORTIN::TFormPORTIN(QWidget* parent)
     : TVarPortForm(parent, QCoreApplication::translate("editors", "IO Input"),
-                   QCoreApplication::translate("editors", "Var:"),
-                   QCoreApplication::translate("editors", "IO Port:"),
+                   QCoreApplication::translate("editors", "Variable:"),
+                   QCoreApplication::translate("editors", "Port:"),
                    {QStringLiteral("PINA"), QStringLiteral("PINB"), QStringLiteral("PINC"),
                     QStringLiteral("PIND")}) {
     setObjectName(QStringLiteral("FormPORTIN"));

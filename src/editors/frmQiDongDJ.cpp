@@ -24,6 +24,9 @@ void addSpeedRow(QWidget* panel, QGridLayout* grid, int row, const QString& name
         robotUnit(&sim::TRobotModel::motorUnitMmS, ZV_TRANSLATABLE("sim", "mm/s")), panel);
     unit->setObjectName(QStringLiteral("UnitLabel%1").arg(row / 2 + 1));
     grid->addWidget(unit, row, 2);
+    auto* range = new QLabel(rangeWords(box->minValue(), box->maxValue()), panel);
+    range->setObjectName(QStringLiteral("RangeLabel%1").arg(row / 2 + 1));
+    grid->addWidget(range, row, 3);
     grid->addWidget(makeBuddyLabel(panel, name, box), row + 1, 0);
     const QString what =
         QCoreApplication::translate("editors", "%1 (below 0 backward, 0 stop, above 0 forward)")
@@ -56,10 +59,10 @@ TFormQiDongDJ::TFormQiDongDJ(QWidget* parent)
     m_validateEdit2->setFixedWidth(90);
     m_scrollBar1->setMinimumWidth(300);
     m_scrollBar2->setMinimumWidth(300);
-    addSpeedRow(panel(), grid, 0, QCoreApplication::translate("editors", "L Speed"),
+    addSpeedRow(panel(), grid, 0, QCoreApplication::translate("editors", "Left wheel"),
                 QCoreApplication::translate("editors", "Left motor speed"), m_validateEdit1,
                 m_scrollBar1);
-    addSpeedRow(panel(), grid, 2, QCoreApplication::translate("editors", "R Speed"),
+    addSpeedRow(panel(), grid, 2, QCoreApplication::translate("editors", "Right wheel"),
                 QCoreApplication::translate("editors", "Right motor speed"), m_validateEdit2,
                 m_scrollBar2);
 

@@ -9,10 +9,10 @@ TFormTingZhiDJ::TFormTingZhiDJ(QWidget* parent)
     : TEditorDialog(parent, QCoreApplication::translate("editors", "Motor Off")) {
     setObjectName(QStringLiteral("FormTingZhiDJ"));
     auto* layout = new QVBoxLayout(panel());
-    m_radioGroup1 =
-        new TRadioGroup(panel(), QCoreApplication::translate("editors", "Please choose"),
-                        {QCoreApplication::translate("editors", "Stop that \"Direct\" or \"Turn\""),
-                         QCoreApplication::translate("editors", "Stop that \"Motor On\"")});
+    m_radioGroup1 = new TRadioGroup(
+        panel(), QCoreApplication::translate("editors", "Please choose"),
+        {QCoreApplication::translate("editors", "Stop a Direct or Turn that goes on and on"),
+         QCoreApplication::translate("editors", "Stop the wheels a Motor On started")});
     m_radioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
     layout->addWidget(m_radioGroup1);
 }

@@ -17,15 +17,16 @@ TFormVOICEX::TFormVOICEX(QWidget* parent)
     m_comboBox1->setMaxVisibleItems(20);
     m_comboBox1->setToolTip(QCoreApplication::translate("editors", "The phrase the robot says"));
     grid->addWidget(
-        makeBuddyLabel(panel(), QCoreApplication::translate("editors", "VoiceX: "), m_comboBox1), 0,
+        makeBuddyLabel(panel(), QCoreApplication::translate("editors", "Phrase:"), m_comboBox1), 0,
         0);
     grid->addWidget(m_comboBox1, 0, 1);
-    grid->addWidget(
-        new QLabel(QCoreApplication::translate("editors", "note (*) means:\n"
-                                                          "Voice of Women in the Men module,\n"
-                                                          "Voice of Men in the Women module."),
-                   panel()),
-        1, 0, 1, 2);
+    grid->addWidget(new QLabel(QCoreApplication::translate(
+                                   "editors", "A phrase marked (*) is said in a woman's\n"
+                                              "voice by a robot with the men's voices,\n"
+                                              "and in a man's voice by one with the\n"
+                                              "women's voices."),
+                               panel()),
+                    1, 0, 1, 2);
 }
 
 void TFormVOICEX::setPhrases(std::vector<std::string> phrases) {

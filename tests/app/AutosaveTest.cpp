@@ -115,14 +115,17 @@ TEST_F(WindowTest, AKilledEditorsChangesAreOfferedAtTheNextStartAndRestoredAsCha
     window = std::make_unique<TForm1>();
     auto scripted = std::make_unique<ScriptedPrompts>();
     prompts = scripted.get();
-    prompts->answers.push_back(files::TPrompts::Answer::Yes);
+    prompts->choiceAnswers.push_back(0); // Restore
     window->setPrompts(std::move(scripted));
     window->show();
     QApplication::processEvents();
-    ASSERT_EQ(prompts->questions.size(), 1u);
-    EXPECT_TRUE(prompts->questions[0].starts_with(
+    ASSERT_EQ(prompts->choiceQuestions.size(), 1u);
+    EXPECT_TRUE(prompts->choiceQuestions[0].question.starts_with(
         "The editor closed before an unnamed chart was saved. Restore the changes from "))
-        << prompts->questions[0];
+        << prompts->choiceQuestions[0].question;
+    // Three plain answers, the last (Escape) keeping the autosave for the next start.
+    EXPECT_EQ(prompts->choiceQuestions[0].choices,
+              (std::vector<std::string>{"Restore", "Discard", "Decide Later"}));
     EXPECT_EQ(chart().BlockCount(), 2);
     EXPECT_EQ(chart().BlockAt(1)->Kind, KindBlockBase + kWait);
     EXPECT_EQ(chart().BlockAt(2)->Kind, KindBlockBase + kLabel);

@@ -228,13 +228,15 @@ TEST_F(ChineseWindowTest, ProblemsPanelCountsInChinese) {
     EXPECT_TRUE(title.contains(QString::fromUtf8("个错误"))) << title.toStdString();
     read("problems title", title);
     // The question before sending a chart with errors, with its choices.
-    prompts->choiceAnswers.push_back(1); // Cancel
+    prompts->choiceAnswers.push_back(2); // Cancel
     window->findChild<QAction*>("SendToRobotAction")->trigger();
     ASSERT_FALSE(prompts->choiceQuestions.empty());
     const auto& asked = prompts->choiceQuestions.back();
-    EXPECT_TRUE(QString::fromStdString(asked.question).startsWith(QString::fromUtf8("程序有")))
+    EXPECT_TRUE(
+        QString::fromStdString(asked.question).startsWith(QString::fromUtf8("程序检查发现")))
         << asked.question;
-    EXPECT_EQ(asked.choices, (std::vector<std::string>{"仍然发送", "取消"}));
+    EXPECT_EQ(asked.choices, (std::vector<std::string>{"查看问题", "仍然发送", "取消"}));
+    read("errors question", QString::fromStdString(asked.question));
     expectAllTranslated();
 }
 

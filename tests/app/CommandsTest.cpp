@@ -300,7 +300,10 @@ TEST_F(CommandsTest, GenerateWithADamagedRecordShowsTheErrorAndKeepsTheText) {
     insert(kDirect);
     objectOf(2)->Payload = "<CtrlNode type=\"1\"><mode>0</mode>";
     setMemo("kept");
+    // The check finds the record unreadable: Generate says so first, then shows the error.
+    prompts->choiceAnswers.push_back(1); // Generate Anyway
     press(7);
+    ASSERT_EQ(prompts->choiceQuestions.size(), 1u);
     ASSERT_EQ(prompts->errors.size(), 1u);
     EXPECT_FALSE(prompts->errors[0].empty());
     EXPECT_EQ(memo(), "kept");

@@ -87,15 +87,29 @@ std::vector<TSeenText> seenTexts(QDialog* dialog) {
     return seen;
 }
 
+// The words of the blocks' short names, which the canvas, the help and the listing use and the
+// dialogs show beside the translated name: "直行 (Direct)".
+QSet<QString> blockNameWords() {
+    QSet<QString> words;
+    for (const TBlockInfo& info : BlockCatalog())
+        for (const QString& word :
+             QString::fromLatin1(info.caption.data(), static_cast<qsizetype>(info.caption.size()))
+                 .split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            words.insert(word);
+    return words;
+}
+
 // The Latin words of a text that are not left in English on purpose: statement keywords, the
-// robot's port and register names and the IO of its ports. Single letters are variables.
+// robot's port and register names and the IO of its ports, and the blocks' short names. Single
+// letters are variables.
 QStringList englishWords(const QString& text) {
-    static const QSet<QString> kept{// Statements and their keywords.
-                                    "KEY", "GOTO", "IF",
-                                    // Ports, registers and pins as the robot names them.
-                                    "IO", "PB", "PC", "PCX", "MIC", "ADC", "DDRA", "DDRB", "DDRC",
-                                    "DDRD", "PINA", "PINB", "PINC", "PIND", "PORTA", "PORTB",
-                                    "PORTC", "PORTD"};
+    static const QSet<QString> kept =
+        QSet<QString>{// Statements and their keywords.
+                      "KEY", "GOTO", "IF", "WAIT",
+                      // Ports, registers and pins as the robot names them.
+                      "IO", "PB", "PC", "PCX", "MIC", "ADC", "DDRA", "DDRB", "DDRC", "DDRD", "PINA",
+                      "PINB", "PINC", "PIND", "PORTA", "PORTB", "PORTC", "PORTD"}
+            .unite(blockNameWords());
     QStringList words;
     static const QRegularExpression latin(QStringLiteral("[A-Za-z]+"));
     for (auto it = latin.globalMatch(text); it.hasNext();) {
@@ -216,8 +230,8 @@ TEST_F(ChineseDialogs, UnitsAndRangesSpeakTheLanguage) {
         const char* tip;
     };
     const Case cases[] = {
-        {B::Direct, "毫米", "数值（毫米）：0 至 32767"},
-        {B::Turn, "度", "数值（度）：0 至 32767"},
+        {B::Direct, "毫米", "距离（毫米）：0 至 32767"},
+        {B::Turn, "度", "角度（度）：0 至 32767"},
         {B::Wait, "×10 毫秒", "等待时间（×10 毫秒）：0 至 32767"},
     };
     for (const Case& c : cases) {

@@ -240,7 +240,7 @@ TEST_F(EditingTest, TheRightClickMenuOffersWhatFitsABlockOrASpot) {
     ASSERT_EQ(spotEntries.size(), 5);
     EXPECT_EQ(spotEntries[0], "&Paste Here");
     EXPECT_EQ(spotEntries.mid(1),
-              (QStringList{"Executable Mod", "Sensor Mod", "Control Mod", "Program Mod"}));
+              (QStringList{"Actions", "Sensors and Ports", "Control", "Program"}));
     // A palette entry of the menu inserts at the spot.
     QMenu* control = onSpot->actions().at(4)->menu();
     ASSERT_NE(control, nullptr);

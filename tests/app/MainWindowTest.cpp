@@ -145,7 +145,7 @@ TEST_F(WindowTest, PaletteShowsFourGroupsInOrderWithTheirItems) {
         int items;
     };
     const GroupCase groups[] = {
-        {"Executable Mod", 10}, {"Sensor Mod", 5}, {"Control Mod", 8}, {"Program Mod", 1}};
+        {"Actions", 10}, {"Sensors and Ports", 5}, {"Control", 8}, {"Program", 1}};
     TNavBar* bar = window->palette();
     ASSERT_EQ(bar->count(), 4);
     EXPECT_EQ(bar->currentIndex(), 0);

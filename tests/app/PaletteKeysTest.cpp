@@ -1,6 +1,8 @@
 // The block palette from the keyboard: Tab reaches it, the arrows walk through its groups, Enter
 // and Space insert, and the item the keyboard is on is marked only while it is there.
 #include "app/NavBar.h"
+#include "editors/BlockWords.h"
+#include "records/BlockCatalog.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -235,10 +237,12 @@ TEST_F(PaletteKeys, ItemsAndGroupsHaveAccessibleNamesAndItemsSayWhatAClickDoes) 
             SCOPED_TRACE(caption.toStdString());
             EXPECT_FALSE(caption.isEmpty());
             EXPECT_EQ(view->child(i)->text(QAccessible::Name), caption);
+            // The block's name, what it does in one line, and how it goes in.
+            const auto type = static_cast<BlockType>(list->item(i)->data(Qt::UserRole).toInt());
             EXPECT_EQ(list->item(i)->toolTip(),
-                      QString("Insert a new %1 block below the selected block or at the "
-                              "selected spot")
-                          .arg(caption));
+                      QString("%1: %2\nClick to put it below the selected block or at the "
+                              "selected spot.")
+                          .arg(caption, editors::blockDescription(type)));
         }
     }
 }

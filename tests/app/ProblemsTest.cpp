@@ -181,14 +181,16 @@ TEST_F(ProblemsTest, DownloadOfAListingWithErrorsAsksFirst) {
     append(kGoto, editors::TGotoValues{"Missing"});
     append(kGoto, editors::TGotoValues{"Missing too"});
     append(kEnd);
+    prompts->choiceAnswers.push_back(1); // Generate Anyway
     window->speedButton(7)->click();
+    prompts->choiceQuestions.clear();
     const std::string listing = window->programText()->toPlainText().toStdString();
     struct Case {
         const char* what;
         std::optional<std::size_t> answer; // none: the box is closed
         bool sent;
     };
-    const Case cases[] = {{"Send Anyway", 0, true}, {"Cancel", 1, false}, {"closed", {}, false}};
+    const Case cases[] = {{"Send Anyway", 1, true}, {"Cancel", 2, false}, {"closed", {}, false}};
     for (const Case& c : cases) {
         prompts->choiceQuestions.clear();
         if (c.answer)
@@ -196,12 +198,15 @@ TEST_F(ProblemsTest, DownloadOfAListingWithErrorsAsksFirst) {
         const std::optional<std::string> sent = download();
         ASSERT_EQ(prompts->choiceQuestions.size(), 1u) << c.what;
         const std::string& question = prompts->choiceQuestions[0].question;
-        EXPECT_EQ(question.rfind("The program has 2 errors; the first, in block 1: ", 0), 0u)
+        EXPECT_EQ(question.rfind("The program check found 2 errors; the first, in block 1: ", 0),
+                  0u)
             << question;
         EXPECT_NE(question.find("\"Missing\""), std::string::npos) << question;
-        EXPECT_TRUE(question.ends_with("\r\n\r\nSend it anyway?")) << question;
+        EXPECT_TRUE(question.ends_with("\r\n\r\nThe robot would not run the program as drawn. "
+                                       "Send it anyway?"))
+            << question;
         EXPECT_EQ(prompts->choiceQuestions[0].choices,
-                  (std::vector<std::string>{"Send Anyway", "Cancel"}));
+                  (std::vector<std::string>{"Show the Problems", "Send Anyway", "Cancel"}));
         EXPECT_EQ(sent.has_value(), c.sent) << c.what;
         if (sent) {
             EXPECT_EQ(*sent, listing);
@@ -223,24 +228,57 @@ TEST_F(ProblemsTest, WarningsAloneAskNothingAndOneErrorIsNamedAsOne) {
     EXPECT_TRUE(prompts->choiceQuestions.empty());
 
     append(kGoto, editors::TGotoValues{"Missing"});
+    prompts->choiceAnswers.push_back(1); // Generate Anyway
     window->speedButton(7)->click();
-    prompts->choiceAnswers.push_back(1);
+    prompts->choiceQuestions.clear();
+    prompts->choiceAnswers.push_back(2); // Cancel
     EXPECT_EQ(download(), std::nullopt);
     ASSERT_EQ(prompts->choiceQuestions.size(), 1u);
-    EXPECT_EQ(
-        prompts->choiceQuestions[0].question.rfind("The program has an error, in block 2: ", 0), 0u)
+    EXPECT_EQ(prompts->choiceQuestions[0].question.rfind(
+                  "The program check found an error, in block 2: ", 0),
+              0u)
         << prompts->choiceQuestions[0].question;
+}
+
+// Generate with errors in the check says so first; "Show the Problems" opens the panel at the
+// first error with its block selected and makes no listing.
+TEST_F(ProblemsTest, GenerateWithErrorsOffersToShowThemFirst) {
+    append(kWait);
+    TFcObject* go = append(kGoto, editors::TGotoValues{"Missing"});
+    append(kEnd);
+    window->programText()->setPlainText("10 REM \"OLD\"");
+    prompts->choiceAnswers.push_back(0); // Show the Problems
+    window->speedButton(7)->click();
+    ASSERT_EQ(prompts->choiceQuestions.size(), 1u);
+    EXPECT_TRUE(prompts->choiceQuestions[0].question.ends_with("Generate it anyway?"))
+        << prompts->choiceQuestions[0].question;
+    EXPECT_EQ(prompts->choiceQuestions[0].choices,
+              (std::vector<std::string>{"Show the Problems", "Generate Anyway", "Cancel"}));
+    EXPECT_EQ(window->programText()->toPlainText(), "10 REM \"OLD\"");
+    EXPECT_EQ(canvas().SelectedObject(), go);
+    ASSERT_NE(list()->currentItem(), nullptr);
+    EXPECT_EQ(list()->currentItem()->text(0), "2");
+    EXPECT_TRUE(window->problemsDock()->isVisible());
+    // Cancel makes none either; Generate Anyway makes it.
+    prompts->choiceAnswers.push_back(2);
+    window->speedButton(7)->click();
+    EXPECT_EQ(window->programText()->toPlainText(), "10 REM \"OLD\"");
+    prompts->choiceAnswers.push_back(1);
+    window->speedButton(7)->click();
+    EXPECT_TRUE(window->programText()->toPlainText().startsWith("10 REM \"ZOLVANE\""));
+    EXPECT_EQ(prompts->choiceQuestions.size(), 3u);
 }
 
 TEST_F(ProblemsTest, AnOldListingGeneratedAgainIsCheckedBeforeItGoes) {
     append(kEnd);
     window->speedButton(7)->click();
     append(kGoto, editors::TGotoValues{"Missing"});
-    prompts->choiceAnswers = {0, 1}; // Generate and Send, then Cancel at the errors
+    prompts->choiceAnswers = {0, 2}; // Generate and Send, then Cancel at the errors
     EXPECT_EQ(download(), std::nullopt);
     ASSERT_EQ(prompts->choiceQuestions.size(), 2u);
     EXPECT_EQ(prompts->choiceQuestions[0].question, "Generate the listing again before sending?");
     EXPECT_TRUE(prompts->choiceQuestions[1].question.ends_with("Send it anyway?"));
+    EXPECT_EQ(prompts->choiceQuestions[1].choices[0], "Show the Problems");
     // "Send as it is" sends the old listing, which the check of today's chart does not judge.
     prompts->choiceQuestions.clear();
     append(kWait);

@@ -46,6 +46,7 @@ TEST_F(ChartExampleTest, OpensAsAnUnnamedUnchangedChartWithTheExamplesBlocks) {
     EXPECT_EQ(file.CurrentFileName(), "") << "a save must ask for a name of the pupil's own";
     EXPECT_EQ(file.CaptionText(), kTitle);
     EXPECT_FALSE(file.IsChartChanged()) << "an example nobody touched is closed without asking";
+    EXPECT_FALSE(file->HasUnsavedChanges()) << "the window marks an untouched example unchanged";
     EXPECT_EQ(captions(), (std::vector<std::string>{"Direct", "Label:again", "Goto", "End"}));
     EXPECT_EQ(heights(), (std::vector<int>{32, 40, 32, 32}));
     EXPECT_TRUE(ui.errors.empty());
@@ -62,6 +63,26 @@ TEST_F(ChartExampleTest, AsksAboutUnsavedChangesFirstAndCancelKeepsTheChart) {
     EXPECT_TRUE(openExample().done);
     EXPECT_EQ(ui.questions.size(), 2u);
     EXPECT_EQ(captions(), (std::vector<std::string>{"Direct", "Label:again", "Goto", "End"}));
+}
+
+TEST_F(ChartExampleTest, AnUntouchedExampleGivesWayWithoutAQuestionAnEditedOneAsks) {
+    ASSERT_TRUE(openExample().done);
+    EXPECT_TRUE(file.commandNew());
+    EXPECT_TRUE(ui.questions.empty()) << "nothing of the pupil's was in the example";
+
+    ASSERT_TRUE(openExample().done);
+    h.canvas.SelectObject(h.marker(1));
+    h.chart.InsertBlock(5);
+    EXPECT_TRUE(file->HasUnsavedChanges());
+    ui.answers.push_back(Answer::Cancel);
+    EXPECT_FALSE(file.commandNew());
+    EXPECT_EQ(ui.questions.size(), 1u);
+
+    // A new chart with blocks of its own is always worth the question again.
+    ui.answers.push_back(Answer::No);
+    ASSERT_TRUE(file.commandNew());
+    h.insertAt(1, 5); // item 0 is the start terminal, item 1 the one spot
+    EXPECT_TRUE(file->HasUnsavedChanges());
 }
 
 TEST_F(ChartExampleTest, SavingTheExampleAsksForANameAndLeavesTheOriginalText) {

@@ -247,6 +247,23 @@ INSTANTIATE_TEST_SUITE_P(
         ChartCase{
             "MusicWithoutNotes", {music(""), end()}, {{1, W, "The Music block has no notes"}}},
         ChartCase{"WaitOfNothing", {wait("0"), end()}, {{1, W, "The wait time is 0"}}},
+        // A length typed while the block went on and on (a chart of an older editor).
+        ChartCase{"DirectOnAndOnWithADistance",
+                  {direct(0, "200"), direct(1, "5"), direct(1, "0"), direct(2, "200"), end()},
+                  {{1, W,
+                    "This Direct is set to \"Forward, on and on\", so its distance 200 is not "
+                    "used. Open the block and choose \"Forward a distance\""},
+                   {2, W, "\"Backward, on and on\", so its distance 5 is not used"}}},
+        ChartCase{"TurnOnAndOnWithAnAngle",
+                  {{2, child("mode", "0") + child("wait", "90")},
+                   {2, child("mode", "1") + child("wait", "abc")},
+                   {2, child("mode", "1")},
+                   {2, child("wait", "90") + child("mode", "1")},
+                   end()},
+                  {{1, W,
+                    "This Turn is set to \"Left, on and on\", so its angle 90 is not used. "
+                    "Open the block and choose \"Left by an angle\""},
+                   {4, W, "\"Right, on and on\", so its angle 90"}}},
         ChartCase{"LoopCountingToNothing",
                   {loopBegin(0, "0"), wait(), loopEnd(0), end()},
                   {{1, W, "The loop repeats 0 times (it counts from 1 to 0)"}}},
@@ -283,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChartCase{"MusicWithoutKeyCommand", {music("1C2D", "0"), end()}, {}},
         // Every block type with values its dialog gives.
         ChartCase{"EveryBlockType",
-                  {direct(0),
+                  {direct(0, "0"),
                    direct(3, "200"),
                    {2, child("mode", "2") + child("wait", "90")},
                    {3, child("motorL", "-255") + child("motorR", "255")},

@@ -48,6 +48,9 @@ if start_robot --silent; then
     [ $rc -eq 1 ] || fail "silent robot: exit $rc"
     [ "$(cat "$tmp/out")" = "84 bytes data send fail" ] || fail "silent robot: printed '$(cat "$tmp/out")'"
     grep -q "no answer within 20 ms" "$tmp/err" || fail "silent robot: stderr '$(cat "$tmp/err")'"
+    # The same advice as a download to several robots gives on the robot's line.
+    grep -q ": No robot answered on $(basename "$(dirname "$device")")/$(basename "$device")\. Is the robot switched on" "$tmp/err" ||
+        fail "silent robot: no advice in '$(cat "$tmp/err")'"
     kill "$robot"
     wait "$robot"
     robot=

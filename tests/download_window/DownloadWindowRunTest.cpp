@@ -2,6 +2,7 @@
 #include "download/PortList.h"
 
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <memory>
@@ -66,7 +67,8 @@ TEST_F(DownloadWindowRunTest, StagesAndResendsAreShownInWordsAndTheBarMoves) {
     EXPECT_EQ(form.traceLines(), (QStringList{"1", "2", "3", "4", "5:1", "5:2"}));
 }
 
-TEST_F(DownloadWindowRunTest, ALongStatusIsCutToTheLineWithTheWholeTextAsToolTip) {
+TEST_F(DownloadWindowRunTest, ALongStatusAndRemedyShowWholeAndTheWindowGrowsUnderThem) {
+    const int heightBefore = form.height();
     const std::string device = "/dev/zolvane-" + std::string(160, 'x');
     chooseDevice(device);
     form.setProgramText(fixture("listing.txt"));
@@ -79,16 +81,20 @@ TEST_F(DownloadWindowRunTest, ALongStatusIsCutToTheLineWithTheWholeTextAsToolTip
     EXPECT_EQ(messageLines(0),
               (QStringList{headline, "Plug the robot's cable in again and choose its port from "
                                      "the list."}));
-    QLabel* status = label("StatusLine");
-    EXPECT_TRUE(status->text().endsWith(QChar(0x2026))) << status->text().toStdString();
-    EXPECT_TRUE(headline.startsWith(status->text().chopped(1)));
-    EXPECT_TRUE(status->toolTip().startsWith(headline + QLatin1Char('\n')));
-    // What shows fits the label: nothing is cut off at its edge.
-    const QRect needed =
-        QFontMetrics(status->font())
-            .boundingRect(QRect(0, 0, status->width(), 10000), Qt::TextWordWrap, status->text());
-    EXPECT_LE(needed.height(), status->height());
+    // The whole text, never cut, in a label high enough for all its lines.
+    for (const char* name : {"StatusLine", "RemedyLabel"}) {
+        QLabel* shown = label(name);
+        EXPECT_FALSE(shown->text().contains(QChar(0x2026))) << name;
+        const QRect needed =
+            QFontMetrics(shown->font())
+                .boundingRect(QRect(0, 0, shown->width(), 10000), Qt::TextWordWrap, shown->text());
+        EXPECT_LE(needed.height(), shown->height()) << name;
+        EXPECT_LE(shown->geometry().bottom(), form.height()) << name;
+    }
+    EXPECT_EQ(statusLine(), headline);
     EXPECT_EQ(remedy(), messageLines(0)[1]);
+    EXPECT_GT(form.height(), heightBefore) << "the headline needs more than the two lines kept";
+    EXPECT_GE(button("Button5")->y(), label("RemedyLabel")->geometry().bottom());
     EXPECT_FALSE(form.downloading());
     EXPECT_TRUE(button("Button6")->isEnabled());
 }
@@ -118,7 +124,10 @@ TEST_P(WindowFailureCauses, ShowOneMessageEachWithWhatToCheckBesideIt) {
     const QStringList lines = messageLines(0);
     ASSERT_EQ(lines.size(), 3) << messages[0].text.toStdString();
     EXPECT_EQ(messages[0].icon, Severity::Warning);
-    EXPECT_EQ(lines[0], QStringLiteral("84 bytes data send fail"));
+    EXPECT_EQ(
+        lines[0],
+        QStringLiteral(
+            "84 bytes data send fail (The robot did not get the whole program of 84 bytes.)"));
     EXPECT_EQ(lines[1], QString::fromLatin1(GetParam().headline));
     EXPECT_TRUE(lines[2].startsWith(QString::fromLatin1(GetParam().remedyStart)))
         << lines[2].toStdString();
@@ -201,7 +210,9 @@ TEST_F(DownloadWindowRunTest, APortAnotherProgramHoldsIsNamedWithItsHolder) {
     // Once it is free, the same click gets through.
     click("Button6");
     ASSERT_TRUE(waitForMessages(2));
-    EXPECT_EQ(messages[1].text, QStringLiteral("84 bytes data send success"));
+    EXPECT_EQ(
+        messages[1].text,
+        QStringLiteral("84 bytes data send success (The robot got all 84 bytes of the program.)"));
 }
 
 TEST_F(DownloadWindowRunTest, APortTheUserMayNotUseSaysWhichGroupMay) {
@@ -399,6 +410,72 @@ TEST_F(PortListTest, TheLastPortIsRememberedAndChosenAgain) {
     EXPECT_EQ(changed[1][0].toString(), TFormDownload::virtualRobotEntry());
 }
 
+// A device the system does not list (a virtual robot's pseudo-terminal) typed into the port
+// box: checked to open, listed and chosen, kept while it is there, and used and remembered as a
+// listed port is.
+TEST_F(PortListTest, ATypedDevicePathThatOpensIsListedChosenAndRemembered) {
+    download::TPtyRobotServer server;
+    std::string error;
+    ASSERT_TRUE(server.start(&error)) << error;
+    const QString device = QString::fromStdString(server.devicePath());
+    QLineEdit* edit = portBox()->lineEdit();
+    ASSERT_NE(edit, nullptr) << "the port box takes a typed path";
+    edit->selectAll();
+    QTest::keyClicks(edit, device);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(portBox()->currentData().toString(), device);
+    EXPECT_EQ(entries(), (QStringList{"1: ttyS0",
+                                      QStringLiteral("2: %1").arg(QString::fromStdString(
+                                          download::PortShortName(server.devicePath()))),
+                                      TFormDownload::virtualRobotEntry()}));
+    EXPECT_TRUE(statusLine().contains(device)) << statusLine().toStdString();
+    // The system's list read again keeps it, and keeps it chosen.
+    ports.push_back({"/dev/ttyS1", "", "", false});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return portBox()->count() == 4; }, 5000));
+    EXPECT_EQ(portBox()->currentData().toString(), device);
+
+    // A download goes to it, and it becomes the last port, as a listed one would.
+    form.setProgramText(fixture("listing.txt"));
+    click("Button6");
+    ASSERT_TRUE(waitForMessages(1));
+    EXPECT_EQ(messages[0].icon, Severity::Information) << messages[0].text.toStdString();
+    EXPECT_TRUE(messages[0].text.startsWith("84 bytes data send success"));
+    EXPECT_EQ(form.lastPort(), device);
+
+    // The next run lists it again from the settings while it is there.
+    TFormDownload next;
+    next.setPortSource([] { return std::vector<TPortInfo>{}; });
+    next.refreshPorts();
+    next.setLastPort(device);
+    auto* nextBox = next.findChild<QComboBox*>(QStringLiteral("ComboBox1"));
+    EXPECT_EQ(nextBox->currentData().toString(), device);
+}
+
+TEST_F(PortListTest, ATypedPathThatDoesNotOpenIsRefusedAndTheChoiceStays) {
+    const QString chosen = portBox()->currentText();
+    for (const QString& path :
+         {QStringLiteral("/dev/zolvane-no-such-port"),
+          QString::fromLatin1(ZOLVANE_FIXTURES "/download/example/listing.txt")}) {
+        QLineEdit* edit = portBox()->lineEdit();
+        edit->selectAll();
+        QTest::keyClicks(edit, path);
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(portBox()->currentText(), chosen) << path.toStdString();
+        EXPECT_EQ(edit->text(), chosen) << "the box shows the entry chosen";
+        EXPECT_EQ(entries(), (QStringList{"1: ttyS0", TFormDownload::virtualRobotEntry()}));
+        EXPECT_TRUE(statusLine().startsWith(path + QStringLiteral(" cannot be used: ")))
+            << statusLine().toStdString();
+        EXPECT_FALSE(remedy().isEmpty()) << path.toStdString();
+    }
+    // A short name of a listed port chooses that port.
+    chooseVirtualRobot();
+    QLineEdit* edit = portBox()->lineEdit();
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("ttyS0"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(portBox()->currentData().toString(), QStringLiteral("/dev/ttyS0"));
+}
+
 TEST_F(DownloadWindowRunTest, TheRobotsProgramIsRememberedAgainstTheListing) {
     chooseVirtualRobot();
     QSignalSpy memoryChanged(&form, &TFormDownload::programMemoryChanged);
@@ -445,7 +522,10 @@ TEST_F(DownloadWindowRunTest, SendToRobotDownloadsToTheLastPortWithoutTheWindow)
     EXPECT_EQ(finished[1][1].toString(), QStringLiteral("No robot answered on Virtual robot."));
     EXPECT_TRUE(finished[1][2].toString().startsWith(QStringLiteral("Is the robot switched on")));
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messageLines(0)[0], QStringLiteral("84 bytes data send fail"));
+    EXPECT_EQ(
+        messageLines(0)[0],
+        QStringLiteral(
+            "84 bytes data send fail (The robot did not get the whole program of 84 bytes.)"));
 }
 
 // Send to all connected robots: pseudo-terminal robots listed as the system's ports.
@@ -488,8 +568,10 @@ TEST_F(SendToAllTest, SendsTheProgramToEveryRobotWithARowEachAndOneSilent) {
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[0], QStringLiteral("2 of 3 robots have the program"));
     for (int robot : {0, 2}) {
-        EXPECT_TRUE(
-            lines.contains(shortName(robot) + QStringLiteral(": 84 bytes data send success")));
+        EXPECT_TRUE(lines.contains(
+            shortName(robot) +
+            QStringLiteral(
+                ": 84 bytes data send success (The robot got all 84 bytes of the program.)")));
         EXPECT_EQ(rowStatus(robot), QStringLiteral("Done: the robot has the program (84 bytes)"));
         const std::string image = fixture("image.bin");
         EXPECT_EQ(servers[robot]->robot().image(), download::Bytes(image.begin(), image.end()));

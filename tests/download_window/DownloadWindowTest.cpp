@@ -16,7 +16,7 @@ TEST_F(DownloadWindowTest, StartsWithClosedPortAndTheGivenControls) {
     EXPECT_EQ(button("Button6")->text(), QStringLiteral("Download"));
     EXPECT_TRUE(button("Button6")->isEnabled());
     EXPECT_EQ(button("Button5")->text(), QStringLiteral("Exit"));
-    EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("COM:"));
+    EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("Port:"));
 
     auto* memo2 = form.findChild<QPlainTextEdit*>(QStringLiteral("Memo2"));
     ASSERT_NE(memo2, nullptr);
@@ -149,20 +149,23 @@ TEST_P(DownloadOutcomeTest, ExampleListingEndsWithTheCompletionMessage) {
     EXPECT_TRUE(button("Button2")->isEnabled());
 }
 
-INSTANTIATE_TEST_SUITE_P(HeaderReply, DownloadOutcomeTest,
-                         testing::Values(DownloadCase{"AA_AA",
-                                                      0xAA,
-                                                      QStringLiteral("84 bytes data send success"),
-                                                      {"1", "2", "3", "4", "5:1", "5:2"},
-                                                      true},
-                                         DownloadCase{"AA_55",
-                                                      0x55,
-                                                      QStringLiteral("84 bytes data send fail"),
-                                                      {"1", "2", "3", "4"},
-                                                      false}),
-                         [](const testing::TestParamInfo<DownloadCase>& info) {
-                             return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    HeaderReply, DownloadOutcomeTest,
+    testing::Values(
+        DownloadCase{"AA_AA",
+                     0xAA,
+                     QStringLiteral(
+                         "84 bytes data send success (The robot got all 84 bytes of the program.)"),
+                     {"1", "2", "3", "4", "5:1", "5:2"},
+                     true},
+        DownloadCase{
+            "AA_55",
+            0x55,
+            QStringLiteral(
+                "84 bytes data send fail (The robot did not get the whole program of 84 bytes.)"),
+            {"1", "2", "3", "4"},
+            false}),
+    [](const testing::TestParamInfo<DownloadCase>& info) { return info.param.name; });
 
 TEST_F(DownloadWindowTest, SecondDownloadRunsAgainAndTheTraceListKeepsGrowing) {
     openVirtualRobot();
@@ -171,7 +174,9 @@ TEST_F(DownloadWindowTest, SecondDownloadRunsAgainAndTheTraceListKeepsGrowing) {
     ASSERT_TRUE(waitForMessages(1));
     click("Button6");
     ASSERT_TRUE(waitForMessages(2));
-    EXPECT_EQ(messages[1].text, QStringLiteral("84 bytes data send success"));
+    EXPECT_EQ(
+        messages[1].text,
+        QStringLiteral("84 bytes data send success (The robot got all 84 bytes of the program.)"));
     EXPECT_EQ(form.virtualRobotPort().robot().imagesReceived(), 2);
     EXPECT_EQ(form.traceLines(),
               (QStringList{"1", "2", "3", "4", "5:1", "5:2", "1", "2", "3", "4", "5:1", "5:2"}));
@@ -267,7 +272,10 @@ TEST_P(LinesLeftOutTest, AreNamedInAQuestionBeforeAnythingIsSent) {
         ASSERT_TRUE(waitForMessages(1));
         const std::vector<std::string> lines = files::SplitLines(text);
         const download::Bytes image = download::BuildImage({lines[0], lines[2]});
-        EXPECT_EQ(messages[0].text, QStringLiteral("%1 bytes data send success").arg(image.size()));
+        EXPECT_EQ(messages[0].text,
+                  QStringLiteral(
+                      "%1 bytes data send success (The robot got all %1 bytes of the program.)")
+                      .arg(image.size()));
         EXPECT_EQ(robot.image(), image);
     } else {
         QCoreApplication::sendPostedEvents();
@@ -296,7 +304,9 @@ TEST_F(DownloadWindowTest, DownloadOpensTheChosenPortByItselfAndClosesItAfter) {
     EXPECT_FALSE(button("Button1")->isEnabled());
     EXPECT_FALSE(portBox()->isEnabled());
     ASSERT_TRUE(waitForMessages(1));
-    EXPECT_EQ(messages[0].text, QStringLiteral("84 bytes data send success"));
+    EXPECT_EQ(
+        messages[0].text,
+        QStringLiteral("84 bytes data send success (The robot got all 84 bytes of the program.)"));
     EXPECT_EQ(form.virtualRobotPort().robot().imagesReceived(), 1);
     // Given back as it was found: closed, with Open offered.
     EXPECT_FALSE(form.virtualRobotPort().isOpen());
@@ -312,7 +322,10 @@ TEST_F(DownloadWindowTest, CloseDuringADownloadEndsItAsAFail) {
     click("Button2"); // the chunks' 50 ms pauses keep the download running this long
     ASSERT_TRUE(waitForMessages(1));
     const QStringList lines = messages[0].text.split(QLatin1Char('\n'));
-    EXPECT_EQ(lines[0], QStringLiteral("84 bytes data send fail"));
+    EXPECT_EQ(
+        lines[0],
+        QStringLiteral(
+            "84 bytes data send fail (The robot did not get the whole program of 84 bytes.)"));
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines[1].startsWith(
         QStringLiteral("The connection to the robot on Virtual robot was lost during ")))
@@ -328,7 +341,8 @@ TEST_F(DownloadWindowTest, RobotThatHangsUpFailsTheDownloadAndOffersOpenAgain) {
     form.setProgramText(fixture("listing.txt"));
     click("Button6");
     ASSERT_TRUE(waitForMessages(1));
-    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("84 bytes data send fail\n")))
+    EXPECT_TRUE(messages[0].text.startsWith(
+        QStringLiteral("84 bytes data send fail (The robot did not get")))
         << messages[0].text.toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return button("Button1")->isEnabled(); }, 2000));
     EXPECT_FALSE(button("Button2")->isEnabled());
@@ -388,7 +402,9 @@ TEST_F(DownloadWindowTest, SerialPortEntryDownloadsThroughTheRealPort) {
     form.setProgramText(fixture("listing.txt"));
     click("Button6");
     ASSERT_TRUE(waitForMessages(1));
-    EXPECT_EQ(messages[0].text, QStringLiteral("84 bytes data send success"));
+    EXPECT_EQ(
+        messages[0].text,
+        QStringLiteral("84 bytes data send success (The robot got all 84 bytes of the program.)"));
     const std::string image = fixture("image.bin");
     EXPECT_EQ(server.robot().image(), download::Bytes(image.begin(), image.end()));
     EXPECT_EQ(form.virtualRobotPort().robot().receivedBytes().size(), 0u);

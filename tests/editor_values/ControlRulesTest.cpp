@@ -25,6 +25,29 @@ TEST(RadioGroupValue, MinusOneSelectsNothingAndLargeValuesTheLastButton) {
     EXPECT_EQ(radioIndexFromValue(99999999999, 2), 1);
 }
 
+// A length typed into Direct or Turn is never left unused by the choice beside it.
+TEST(ModeAndLength, ALengthPicksTheChoiceThatUsesIt) {
+    struct Case {
+        int mode;
+        std::int64_t length;
+        int picked;
+    };
+    const Case cases[] = {
+        {0, 200, 2},  // forward on and on: forward by the length
+        {1, 200, 3},  // backward on and on: backward by the length
+        {-1, 5, 2},   // nothing chosen: forward by the length
+        {2, 7, 2},    // a length choice stays
+        {3, 7, 3},    //
+        {0, 0, 0},    // nothing to drive: the choice stays
+        {1, -4, 1},   //
+        {-1, 0, -1},  //
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(modeForTypedLength(c.mode, c.length), c.picked) << c.mode << " " << c.length;
+    for (int mode = -1; mode <= 4; ++mode)
+        EXPECT_EQ(modeUsesLength(mode), mode == 2 || mode == 3) << mode;
+}
+
 TEST(ListValue, AnythingOutsideTheEntriesSelectsNothing) {
     EXPECT_EQ(listIndexFromValue(-1, 26), -1);
     EXPECT_EQ(listIndexFromValue(0, 26), 0);

@@ -142,7 +142,7 @@ const TEditCase kEditCases[] = {
      std::nullopt},
     {"MotorStop", B::MotorStop, DefaultRecord(B::MotorStop),
      [](QDialog* d) {
-         EXPECT_EQ(d->windowTitle(), "Motor Off");
+         EXPECT_EQ(d->windowTitle(), "Motor Stop");
          EXPECT_EQ(radioIndex(d), 0);
          d->findChild<QWidget*>("RadioGroup1")->findChildren<QRadioButton*>()[1]->click();
      },
@@ -171,7 +171,7 @@ const TEditCase kEditCases[] = {
     {"LoopBeginTimesZeroBecomesOne", B::LoopBegin,
      recordText({"<CtrlNode type=\"9\">", "  <times>0</times>", "  <var>30</var>", "</CtrlNode>"}),
      [](QDialog* d) {
-         EXPECT_EQ(d->windowTitle(), "Times Loop Begin");
+         EXPECT_EQ(d->windowTitle(), "Loop Begin");
          EXPECT_EQ(child<QLineEdit>(d, "ValidateEdit1")->text(), "1");
          EXPECT_EQ(child<QComboBox>(d, "ComboBox1")->currentIndex(), -1);
      },
@@ -186,13 +186,13 @@ const TEditCase kEditCases[] = {
      std::nullopt},
     {"LoopEnd", B::LoopEnd, recordText({"<CtrlNode type=\"10\">", "  <var>3</var>", "</CtrlNode>"}),
      [](QDialog* d) {
-         EXPECT_EQ(d->windowTitle(), "Times Loop End");
+         EXPECT_EQ(d->windowTitle(), "Loop End");
          EXPECT_EQ(child<QComboBox>(d, "ComboBox1")->currentText(), "D");
      },
      recordText({"<CtrlNode type=\"10\">", "  <var>3</var>", "</CtrlNode>"}), std::nullopt},
     {"LabelNamedGrowsTheBlock", B::Label, DefaultRecord(B::Label),
      [](QDialog* d) {
-         EXPECT_EQ(d->windowTitle(), "Label for GOTO:");
+         EXPECT_EQ(d->windowTitle(), "Label");
          QTest::keyClicks(child<QLineEdit>(d, "Edit1"), "loop 1");
      },
      recordText({"<CtrlNode type=\"11\">", "  <label>loop 1</label>", "</CtrlNode>"}),
@@ -206,11 +206,11 @@ const TEditCase kEditCases[] = {
      DefaultRecord(B::Label), TBlockCaption{"Label", 32}},
     {"GotoKeepsItsCaption", B::Goto,
      recordText({"<CtrlNode type=\"12\">", "  <label>L</label>", "</CtrlNode>"}),
-     [](QDialog* d) { EXPECT_EQ(d->windowTitle(), "GOTO"); },
+     [](QDialog* d) { EXPECT_EQ(d->windowTitle(), "Goto"); },
      recordText({"<CtrlNode type=\"12\">", "  <label>L</label>", "</CtrlNode>"}), std::nullopt},
     {"GotoIfStoresTypedMarkupEncoded", B::GotoIf, DefaultRecord(B::GotoIf),
      [](QDialog* d) {
-         EXPECT_EQ(d->windowTitle(), "GOTO IF");
+         EXPECT_EQ(d->windowTitle(), "GotoIf");
          QTest::keyClicks(child<QLineEdit>(d, "Edit2"), "A<5 & \"B\"");
          QTest::keyClicks(child<QLineEdit>(d, "Edit1"), "L&1");
      },
@@ -304,7 +304,7 @@ const TEditCase kEditCases[] = {
      std::nullopt},
     {"ExpressionCaptionShowsTheTypedText", B::Expression, DefaultRecord(B::Expression),
      [](QDialog* d) {
-         EXPECT_EQ(d->windowTitle(), "Expression or Statement");
+         EXPECT_EQ(d->windowTitle(), "Expression");
          QTest::keyClicks(child<QLineEdit>(d, "Edit1"), "A=A<<1");
      },
      recordText({"<CtrlNode type=\"20\">", "  <command>A=A&lt;&lt;1</command>", "</CtrlNode>"}),
@@ -328,14 +328,14 @@ const TEditCase kEditCases[] = {
      std::nullopt},
     {"SubBegin", B::SubBegin, DefaultRecord(B::SubBegin),
      [](QDialog* d) {
-         EXPECT_EQ(d->windowTitle(), "Subroutine Begin");
+         EXPECT_EQ(d->windowTitle(), "Sub Begin");
          QTest::keyClicks(child<QLineEdit>(d, "Edit1"), "beep");
      },
      recordText({"<CtrlNode type=\"23\">", "  <sub>beep</sub>", "</CtrlNode>"}),
      TBlockCaption{"Sub Begin:beep", 40}},
     {"CallSub", B::CallSub,
      recordText({"<CtrlNode type=\"25\">", "  <sub>beep</sub>", "</CtrlNode>"}),
-     [](QDialog* d) { EXPECT_EQ(d->windowTitle(), "Call Subroutine"); },
+     [](QDialog* d) { EXPECT_EQ(d->windowTitle(), "Call Sub"); },
      recordText({"<CtrlNode type=\"25\">", "  <sub>beep</sub>", "</CtrlNode>"}),
      TBlockCaption{"Call Sub:beep", 40}},
     {"VoiceXChoosingFive", B::VoiceX, DefaultRecord(B::VoiceX),
@@ -355,6 +355,113 @@ const TEditCase kEditCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Table, EditEveryBlockType, testing::ValuesIn(kEditCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A number typed or slid in Direct or Turn is never left unused: it picks the choice that uses
+// it, and the words under the slider say what the block will do as the pupil types.
+TEST_F(EditorDialogsFixture, ALengthTypedOrSlidPicksTheChoiceThatUsesIt) {
+    struct Case {
+        const char* name;
+        BlockType type;
+        int mode;
+        std::function<void(QDialog*)> edit;
+        int written;      // the mode written on OK
+        const char* wait; // the length written on OK
+        const char* reading;
+    };
+    auto typed = [](const char* text) {
+        return [text](QDialog* d) {
+            auto* box = child<QLineEdit>(d, "ValidateEdit1");
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, text);
+        };
+    };
+    const Case cases[] = {
+        {"DirectForwardOnAndOnTyped", B::Direct, 0, typed("200"), 2, "200",
+         "Drives forward 200 mm, then stops."},
+        {"DirectBackwardOnAndOnTyped", B::Direct, 1, typed("35"), 3, "35",
+         "Drives backward 35 mm, then stops."},
+        {"DirectNothingChosenTyped", B::Direct, -1, typed("7"), 2, "7",
+         "Drives forward 7 mm, then stops."},
+        {"DirectZeroTypedKeepsOnAndOn", B::Direct, 0, typed("0"), 0, "0",
+         "Drives forward on and on, until a Motor Stop block."},
+        {"TurnLeftOnAndOnSlid", B::Turn, 0,
+         [](QDialog* d) {
+             child<QScrollBar>(d, "ScrollBar1")->triggerAction(QAbstractSlider::SliderPageStepAdd);
+         },
+         2, "10", "Turns left by 10 degrees, then stops."},
+        {"TurnRightByAnAngleKeepsItsChoice", B::Turn, 3, typed("90"), 3, "90",
+         "Turns right by 90 degrees, then stops."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString reading;
+        answerNextDialog("Button1", [&](QDialog* d) {
+            c.edit(d);
+            reading = child<QLabel>(d, "ReadingLabel")->text();
+        });
+        const TEditOutcome outcome = s_editors->editBlock(
+            c.type, recordText({"<CtrlNode type=\"" + std::to_string(ToInt(c.type)) + "\">",
+                                "  <mode>" + std::to_string(c.mode) + "</mode>", "  <wait>0</wait>",
+                                "</CtrlNode>"}));
+        EXPECT_EQ(outcome.record,
+                  recordText({"<CtrlNode type=\"" + std::to_string(ToInt(c.type)) + "\">",
+                              "  <mode>" + std::to_string(c.written) + "</mode>",
+                              "  <wait>" + std::string(c.wait) + "</wait>", "</CtrlNode>"}));
+        EXPECT_EQ(reading, QString::fromUtf8(c.reading));
+    }
+}
+
+// A chart of an older editor may hold a length its choice does not use: the dialog shows it as
+// it is, says it is not used, and writes it back unchanged.
+TEST_F(EditorDialogsFixture, AnUnusedLengthOfAnOlderChartIsShownAndNamed) {
+    const std::string record = recordText(
+        {"<CtrlNode type=\"1\">", "  <mode>0</mode>", "  <wait>200</wait>", "</CtrlNode>"});
+    QString reading;
+    answerNextDialog("Button1", [&](QDialog* d) {
+        EXPECT_EQ(radioIndex(d), 0);
+        EXPECT_EQ(child<QLineEdit>(d, "ValidateEdit1")->text(), "200");
+        reading = child<QLabel>(d, "ReadingLabel")->text();
+    });
+    EXPECT_EQ(s_editors->editBlock(B::Direct, record).record, record);
+    EXPECT_EQ(reading, "Drives forward on and on, until a Motor Stop block. The distance 200 mm "
+                       "is not used: choose \"a distance\" above to use it.");
+}
+
+TEST_F(EditorDialogsFixture, TheWaitSaysItsTimeInSecondsAsThePupilTypes) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"100", "Waits 100 × 10 ms = 1 s."},
+        {"150", "Waits 150 × 10 ms = 1.5 s."},
+        {"5", "Waits 5 × 10 ms = 0.05 s."},
+        {"0", "Waits 0 × 10 ms = 0 s."},
+    };
+    for (const auto& [typed, words] : cases) {
+        QString reading;
+        answerNextDialog("Button2", [&, typed = typed](QDialog* d) {
+            auto* box = child<QLineEdit>(d, "ValidateEdit1");
+            box->selectAll();
+            QTest::keyClicks(box, typed);
+            reading = child<QLabel>(d, "ReadingLabel")->text();
+        });
+        s_editors->editBlock(B::Wait, DefaultRecord(B::Wait));
+        EXPECT_EQ(reading, QString::fromUtf8(words)) << typed;
+    }
+}
+
+// Every block's dialog says in one line what the block does, under its name.
+TEST_F(EditorDialogsFixture, EveryDialogSaysWhatItsBlockDoes) {
+    for (const TBlockInfo& info : BlockCatalog()) {
+        TEditorDialog* d = s_editors->dialog(dialogKindForBlockType(info.type));
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->windowTitle().toStdString(), std::string(info.caption));
+        const QString description = d->description();
+        EXPECT_FALSE(description.isEmpty()) << info.caption;
+        EXPECT_TRUE(description.endsWith('.')) << description.toStdString();
+        auto* label = d->findChild<QLabel*>("DescriptionLabel");
+        ASSERT_NE(label, nullptr) << info.caption;
+        EXPECT_EQ(label->text(), description);
+    }
+}
 
 TEST_F(EditorDialogsFixture, CancelWritesNothingForAnyBlockType) {
     for (const TBlockInfo& info : BlockCatalog()) {
@@ -391,7 +498,7 @@ TEST_F(EditorDialogsFixture, EndAndSubEndOfferOnlyCancelAndDelete) {
         EXPECT_EQ(d->findChild<QPushButton*>("Button3")->text(), "DELETE");
     }
     EXPECT_EQ(s_editors->formJieShu()->windowTitle(), "End");
-    EXPECT_EQ(s_editors->formSubEnd()->windowTitle(), "Subroutine End");
+    EXPECT_EQ(s_editors->formSubEnd()->windowTitle(), "Sub End");
 }
 
 TEST_F(EditorDialogsFixture, EveryOtherDialogHasTheThreeButtonsInOrder) {
@@ -662,29 +769,29 @@ struct TSpokenCase {
 
 TEST_F(EditorDialogsFixture, ControlsAreNamedAfterTheirOwnLabels) {
     const TSpokenCase cases[] = {
-        {TDialogKind::ZhiXing, "ValidateEdit1", "Length"},
+        {TDialogKind::ZhiXing, "ValidateEdit1", "Distance"},
         // A slider is named with the unit of its number.
-        {TDialogKind::ZhiXing, "ScrollBar1", "Length (mm)"},
-        {TDialogKind::YanShi, "ScrollBar1", "Wait Length (x 10 ms)"},
-        {TDialogKind::QiDongDJ, "ValidateEdit1", "L Speed"},
-        {TDialogKind::QiDongDJ, "ValidateEdit2", "R Speed"},
-        {TDialogKind::QiDongDJ, "ScrollBar2", "R Speed"},
+        {TDialogKind::ZhiXing, "ScrollBar1", "Distance (mm)"},
+        {TDialogKind::YanShi, "ScrollBar1", "Wait time (x 10 ms)"},
+        {TDialogKind::QiDongDJ, "ValidateEdit1", "Left wheel"},
+        {TDialogKind::QiDongDJ, "ValidateEdit2", "Right wheel"},
+        {TDialogKind::QiDongDJ, "ScrollBar2", "Right wheel"},
         {TDialogKind::FORBegin, "ValidateEdit1", "Number of times"},
-        {TDialogKind::FORBegin, "ComboBox1", "Var"},
+        {TDialogKind::FORBegin, "ComboBox1", "Variable"},
         {TDialogKind::FaYin, "ComboBox1", "Key"},
         {TDialogKind::FaYin, "ComboBox2", "Duration"},
         {TDialogKind::FaYin, "RadioButton1", "Tone 1 low"},
         {TDialogKind::FaYin, "RadioButton15", "Tone 1 high"},
-        {TDialogKind::GOTOIF, "Edit2", "Expression"},
-        {TDialogKind::GOTOIF, "NameList1", "If condition TRUE GOTO Label"},
-        {TDialogKind::GOTOIF, "Edit1", "If condition TRUE GOTO Label"},
-        {TDialogKind::GOTOEnd, "Edit1", "GOTO Label"},
+        {TDialogKind::GOTOIF, "Edit2", "Condition"},
+        {TDialogKind::GOTOIF, "NameList1", "When it is true, jump to label"},
+        {TDialogKind::GOTOIF, "Edit1", "When it is true, jump to label"},
+        {TDialogKind::GOTOEnd, "Edit1", "Jump to label"},
         {TDialogKind::SubBegin, "Edit1", "Name of the subroutine"},
-        {TDialogKind::AIN, "ComboBox1", "Var"},
-        {TDialogKind::AIN, "ComboBox2", "Sensor Port"},
-        {TDialogKind::PORTOUT, "ComboBox1", "IO Port"},
+        {TDialogKind::AIN, "ComboBox1", "Variable"},
+        {TDialogKind::AIN, "ComboBox2", "Sensor"},
+        {TDialogKind::PORTOUT, "ComboBox1", "Port"},
         {TDialogKind::Servo, "ScrollBar3", "Servo 3"},
-        {TDialogKind::TingZhiDJ, "RadioButton2", "Stop that \"Motor On\""},
+        {TDialogKind::TingZhiDJ, "RadioButton2", "Stop the wheels a Motor On started"},
     };
     for (const TSpokenCase& c : cases) {
         TEditorDialog* d = s_editors->dialog(c.kind);

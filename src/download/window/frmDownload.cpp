@@ -10,12 +10,14 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -69,6 +71,14 @@ QString fitted(const QString& text, const QFont& font, const QSize& box) {
     return text.left(low).trimmed() + ellipsis;
 }
 
+// The robot's completion message as it came (its English bytes), and what it means in the
+// interface's language beside it.
+QString completionWords(const download::TDownloadOutcome& outcome) {
+    return QStringLiteral("%1 (%2)")
+        .arg(toQString(outcome.message),
+             platform::Translated(download::CompletionMeaning(outcome.byteCount, outcome.status)));
+}
+
 QString portEntry(int number, const download::TPortInfo& port) {
     return QStringLiteral("%1: %2").arg(number).arg(toQString(download::PortEntryText(port)));
 }
@@ -114,15 +124,27 @@ void TFormDownload::buildControls() {
     Button1 = button(this, "Button1", tr("Open"), {40, 16, 75, 25});
     Button2 = button(this, "Button2", tr("Close"), {128, 16, 75, 25});
 
-    Label1 = new QLabel(tr("COM:"), this);
+    Label1 = new QLabel(tr("Port:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(207, 16, 40, 25);
+    // As wide as its words in the interface's language; the port box takes the rest.
+    const int labelWidth =
+        std::max(40, Label1->fontMetrics().horizontalAdvance(Label1->text()) + 4);
+    Label1->setGeometry(207, 16, labelWidth, 25);
     Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    // Wide enough for "1: ttyUSB0 - description (maker)"; it ends where the panel ends.
+    // Wide enough for "1: ttyUSB0 - description (maker)"; it ends where the panel ends. A
+    // device path the system does not list (a virtual robot's pseudo-terminal) can be typed.
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setGeometry(249, 16, 312, 25);
+    ComboBox1->setGeometry(209 + labelWidth, 16, 561 - (209 + labelWidth), 25);
+    ComboBox1->setEditable(true);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    ComboBox1->setCompleter(nullptr);
+    ComboBox1->lineEdit()->setObjectName(QStringLiteral("PortEdit"));
+    ComboBox1->lineEdit()->setPlaceholderText(tr("a port, or type a device path"));
+    ComboBox1->setToolTip(tr("Choose the robot's port, or type a device path such as "
+                             "/dev/ttyUSB0 or /dev/pts/3 and press Enter"));
+    Label1->setBuddy(ComboBox1);
 
     auto* panel = new QFrame(this);
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -193,6 +215,8 @@ void TFormDownload::connectControls() {
     connect(TestButton, &QPushButton::clicked, this, &TFormDownload::TestButtonClick);
     connect(SendAllButton, &QPushButton::clicked, this, &TFormDownload::SendAllButtonClick);
     connect(m_portTimer, &QTimer::timeout, this, &TFormDownload::pollPorts);
+    connect(ComboBox1->lineEdit(), &QLineEdit::editingFinished, this,
+            &TFormDownload::PortTextEdited);
 
     for (download::TDownloadJob* job : {&m_serialJob, &m_virtualJob}) {
         download::TDownloadJob::THandlers handlers;
@@ -217,11 +241,28 @@ void TFormDownload::bindPort(download::TSerialPortInterface& port, download::TDo
 
 // ---- layout and words ----
 
+int TFormDownload::wholeHeight(const QLabel* label, int least) {
+    if (label->text().isEmpty())
+        return least;
+    const QFontMetrics metrics(label->font());
+    const int needed =
+        metrics.boundingRect(QRect(0, 0, label->width(), 1 << 20), Qt::TextWordWrap, label->text())
+            .height();
+    return std::max(least, needed + 2);
+}
+
 void TFormDownload::placeBottom() {
+    // The status and the remedy are shown whole: the window grows under them when their words
+    // need more lines than the two and three kept for them.
     ProgressBar1->setGeometry(8, kBarTop, 553, 20);
     StatusLine->setGeometry(8, kStatusTop, 553, kStatusHeight);
-    RemedyLabel->setGeometry(8, kRemedyTop, 553, kRemedyHeight);
-    int top = kBelowRemedy;
+    const int statusHeight = wholeHeight(StatusLine, kStatusHeight);
+    StatusLine->resize(553, statusHeight);
+    const int remedyTop = kRemedyTop + (statusHeight - kStatusHeight);
+    RemedyLabel->setGeometry(8, remedyTop, 553, kRemedyHeight);
+    const int remedyHeight = wholeHeight(RemedyLabel, kRemedyHeight);
+    RemedyLabel->resize(553, remedyHeight);
+    int top = kBelowRemedy + (statusHeight - kStatusHeight) + (remedyHeight - kRemedyHeight);
     if (!m_rows.empty()) {
         const int shown = std::min<int>(static_cast<int>(m_rows.size()), kRowsShown);
         const int height = shown * kRowHeight + 6;
@@ -237,15 +278,17 @@ void TFormDownload::placeBottom() {
 
 void TFormDownload::setStatus(const QString& text, const QString& details) {
     m_statusText = text;
-    StatusLine->setText(fitted(text, StatusLine->font(), StatusLine->size()));
-    // The whole text, whatever fits the line, and what lies behind it.
+    StatusLine->setText(text);
+    // What lies behind the words.
     StatusLine->setToolTip(details.isEmpty() ? text : text + QLatin1Char('\n') + details);
+    placeBottom();
 }
 
 void TFormDownload::setRemedy(const QString& text) {
     m_remedyText = text;
-    RemedyLabel->setText(fitted(text, RemedyLabel->font(), RemedyLabel->size()));
+    RemedyLabel->setText(text);
     RemedyLabel->setToolTip(text);
+    placeBottom();
 }
 
 void TFormDownload::startClean() {
@@ -321,6 +364,15 @@ void TFormDownload::setPortPollInterval(int msecs) {
 }
 
 void TFormDownload::setLastPort(const QString& device) {
+    // A device the system does not list, typed here before or a virtual robot's
+    // pseudo-terminal: listed as typed while it is there.
+    if (!device.isEmpty() && device != virtualRobotEntry() && !m_openPort && !downloading() &&
+        ComboBox1->findData(device, kDeviceRole) < 0 && QFileInfo::exists(device)) {
+        const std::string path = fromQString(device);
+        if (std::find(m_typedPorts.begin(), m_typedPorts.end(), path) == m_typedPorts.end())
+            m_typedPorts.push_back(path);
+        refreshPorts();
+    }
     if (!m_openPort && !downloading()) {
         const int index = device == virtualRobotEntry() ? ComboBox1->findData(true, kVirtualRole)
                                                         : ComboBox1->findData(device, kDeviceRole);
@@ -340,16 +392,92 @@ void TFormDownload::setAnswerTimeout(std::chrono::milliseconds timeout) {
 }
 
 void TFormDownload::refreshPorts() {
-    fillPortBox(m_portSource());
+    fillPortBox(listedPorts());
 }
 
 void TFormDownload::pollPorts() {
-    // Rebuilt only when the system's list changed, so an open drop-down and
-    // the user's choice are left alone otherwise.
-    std::vector<download::TPortInfo> ports = m_portSource();
+    // Rebuilt only when the list changed, so an open drop-down, the user's
+    // choice and a path being typed are left alone otherwise.
+    std::vector<download::TPortInfo> ports = listedPorts();
     if (m_listedOnce && ports == m_knownPorts)
         return;
+    if (ComboBox1->lineEdit()->hasFocus() && ComboBox1->lineEdit()->isModified())
+        return;
     fillPortBox(ports);
+}
+
+std::vector<download::TPortInfo> TFormDownload::listedPorts() {
+    std::vector<download::TPortInfo> ports = m_portSource();
+    // A typed device that went away (a virtual robot that stopped) leaves the list with it.
+    std::erase_if(m_typedPorts,
+                  [](const std::string& device) { return !QFileInfo::exists(toQString(device)); });
+    for (const std::string& device : m_typedPorts) {
+        if (std::none_of(ports.begin(), ports.end(),
+                         [&](const download::TPortInfo& port) { return port.device == device; }))
+            ports.push_back({device});
+    }
+    return ports;
+}
+
+void TFormDownload::PortTextEdited() {
+    if (!ComboBox1->isEnabled() || !ComboBox1->lineEdit()->isModified())
+        return;
+    ComboBox1->lineEdit()->setModified(false);
+    choosePortText(ComboBox1->lineEdit()->text());
+}
+
+bool TFormDownload::choosePortText(const QString& typed) {
+    const QString text = typed.trimmed();
+    const int shown = ComboBox1->currentIndex();
+    auto showChoice = [this] {
+        // The box shows the entry chosen, not what was typed.
+        if (ComboBox1->currentIndex() >= 0)
+            ComboBox1->lineEdit()->setText(ComboBox1->itemText(ComboBox1->currentIndex()));
+    };
+    if (text.isEmpty()) {
+        showChoice();
+        return true;
+    }
+    // An entry's words, or the device or short name of one.
+    for (int i = 0; i < ComboBox1->count(); ++i) {
+        const QString device = ComboBox1->itemData(i, kDeviceRole).toString();
+        if (ComboBox1->itemText(i) == text ||
+            (!device.isEmpty() &&
+             (device == text || toQString(download::PortShortName(fromQString(device))) == text))) {
+            ComboBox1->setCurrentIndex(i);
+            showChoice();
+            return true;
+        }
+    }
+    // A device path: opened and closed again to see that it opens.
+    platform::TQtSerialPort probe;
+    probe.setDeviceName(fromQString(text));
+    if (!probe.open()) {
+        download::TFailureFacts facts;
+        facts.open = probe.openFailure();
+        facts.cause = download::CauseOfOpenProblem(facts.open.problem);
+        facts.port = download::PortShortName(probe.portName());
+        const download::TFailureReport report = download::DescribeFailure(facts);
+        QString reason = toQString(probe.errorString());
+        if (reason.isEmpty())
+            reason = tr("The port %1 cannot be opened.").arg(text);
+        setStatus(tr("%1 cannot be used: %2").arg(text, platform::Translated(report.headline)),
+                  reason);
+        setRemedy(platform::Translated(report.remedy));
+        ComboBox1->setCurrentIndex(shown);
+        showChoice();
+        return false;
+    }
+    probe.close();
+    const std::string device = fromQString(text);
+    if (std::find(m_typedPorts.begin(), m_typedPorts.end(), device) == m_typedPorts.end())
+        m_typedPorts.push_back(device);
+    refreshPorts();
+    ComboBox1->setCurrentIndex(std::max(ComboBox1->findData(text, kDeviceRole), 0));
+    showChoice();
+    setRemedy({});
+    setStatus(tr("%1 opens: it is listed and chosen.").arg(text));
+    return true;
 }
 
 void TFormDownload::fillPortBox(const std::vector<download::TPortInfo>& ports) {
@@ -381,7 +509,8 @@ void TFormDownload::fillPortBox(const std::vector<download::TPortInfo>& ports) {
             tip += QLatin1Char('\n') + toQString(port.manufacturer);
         ComboBox1->setItemData(index, tip, Qt::ToolTipRole);
     }
-    ComboBox1->addItem(virtualRobotEntry());
+    // The entry's words in the interface's language; the settings keep virtualRobotEntry().
+    ComboBox1->addItem(tr("Virtual robot"));
     const int virtualIndex = ComboBox1->count() - 1;
     ComboBox1->setItemData(virtualIndex, true, kVirtualRole);
 
@@ -722,7 +851,7 @@ void TFormDownload::showFailure(const download::TDownloadJob::TResult& result) {
     setRemedy(remedy);
     // A port that would not open sent nothing: no completion message for it.
     QString text = result.opened && !result.outcome.helloOnly
-                       ? toQString(result.outcome.message) + QLatin1Char('\n') + headline
+                       ? completionWords(result.outcome) + QLatin1Char('\n') + headline
                        : headline;
     if (!remedy.isEmpty())
         text += QLatin1Char('\n') + remedy;
@@ -754,7 +883,7 @@ void TFormDownload::DownloadCompleted(const download::TDownloadJob::TResult& res
                         result.outcome.helloOnly
                             //: A message box's sentence made of the status line's words.
                             ? tr("%1.").arg(text)
-                            : toQString(result.outcome.message));
+                            : completionWords(result.outcome));
         if (self)
             emit downloadFinished(true, text, {});
     } else {
@@ -803,8 +932,10 @@ void TFormDownload::AllRobotsCompleted(std::size_t succeeded, std::size_t robots
             continue;
         QString line = toQString(download::PortShortName(result->port)) + QStringLiteral(": ") +
                        toQString(result->outcome.message);
-        if (!result->success())
-            line += QStringLiteral(": ") + platform::Translated(result->report.headline);
+        line += result->success()
+                    ? QStringLiteral(" (%1)").arg(platform::Translated(download::CompletionMeaning(
+                          result->outcome.byteCount, result->outcome.status)))
+                    : QStringLiteral(": ") + platform::Translated(result->report.headline);
         lines << line;
     }
     const QString summary = tr("%1 of %2 robots have the program").arg(succeeded).arg(robots);

@@ -55,8 +55,9 @@ public:
     void setProgramText(const std::string& bytes);
     std::string programText() const;
 
-    // Lists the ports the system reports (with their description and maker)
-    // and, last, the virtual robot. The previous choice stays while it is
+    // Lists the ports the system reports (with their description and maker),
+    // then the device paths typed into the port box that still exist and,
+    // last, the virtual robot. The previous choice stays while it is
     // listed; an adapter just plugged in is chosen when it is the only one;
     // otherwise the last port used, the only adapter, or the first entry. An
     // open port's entry is always there and chosen. While the window shows,
@@ -95,8 +96,16 @@ public:
     // ("/dev/ttyUSB0", "COM3", or virtualRobotEntry()); empty before any.
     QString lastPort() const { return m_lastPort; }
     // The remembered last port (from the settings): chosen in the port box
-    // when it is listed and no port is open.
+    // when it is listed and no port is open. A device path the system does
+    // not list (one typed before, a virtual robot's pseudo-terminal) is
+    // listed as a typed one while it exists.
     void setLastPort(const QString& device);
+    // A device path typed into the port box (and Enter): the port is opened
+    // and closed again to see that it opens; one that does is listed from
+    // then on like a port the system reports, and chosen. A name or entry
+    // of the list chooses that entry. False when the typed device would not
+    // open (the status line and the remedy say why; the choice stays).
+    bool choosePortText(const QString& text);
     // The checksum of the image each robot last got; the main window keeps
     // it in its settings with save() and load().
     download::TProgramMemory& programMemory() { return m_memory; }
@@ -159,7 +168,11 @@ private:
     void connectControls();
     void bindPort(download::TSerialPortInterface& port, download::TDownloadJob& job);
     void pollPorts();
+    // The system's ports and, after them, the typed ones that still exist.
+    std::vector<download::TPortInfo> listedPorts();
     void fillPortBox(const std::vector<download::TPortInfo>& ports);
+    // The port box's text was typed and left (or Enter): chooses what it names.
+    void PortTextEdited();
     bool virtualSelected() const;
     // The job of the port a run goes to: the open port's, else the chosen
     // one's (the serial port is pointed at the chosen device).
@@ -175,6 +188,8 @@ private:
     void placeBottom();
     void setStatus(const QString& text, const QString& details = {});
     void setRemedy(const QString& text);
+    // The height a word-wrapped label needs for its whole text at its width.
+    static int wholeHeight(const QLabel* label, int least);
     files::TPrompts& prompts();
     void showMessage(files::TPrompts::Severity severity, const QString& text);
 
@@ -199,6 +214,7 @@ private:
 
     std::function<std::vector<download::TPortInfo>()> m_portSource;
     std::vector<download::TPortInfo> m_knownPorts;
+    std::vector<std::string> m_typedPorts; // device paths typed that opened
     bool m_listedOnce = false;
     QString m_lastPort;
     platform::TQtPrompts m_ownPrompts;

@@ -17,6 +17,18 @@ int radioIndexFromValue(std::int64_t value, int count) {
     return static_cast<int>(std::min<std::int64_t>(value, count - 1));
 }
 
+bool modeUsesLength(std::int64_t mode) {
+    return mode == 2 || mode == 3;
+}
+
+int modeForTypedLength(int mode, std::int64_t length) {
+    if (length <= 0)
+        return mode;
+    if (mode == 0 || mode == 1)
+        return mode + 2;
+    return mode < 0 ? 2 : mode;
+}
+
 int listIndexFromValue(std::int64_t value, int count) {
     return value >= 0 && value < count ? static_cast<int>(value) : -1;
 }

@@ -32,6 +32,14 @@ std::int64_t numberBoxTextValue(std::string_view text);
 // The value a number box settles on when it is left or set: the text's value limited to lo..hi.
 int numberBoxSettle(std::string_view text, int lo, int hi);
 
+// Direct and Turn: choices 0 and 1 drive or turn on and on and leave the length unused; 2 and
+// 3 drive or turn by the length.
+bool modeUsesLength(std::int64_t mode);
+// The choice a length typed or slid to `length` picks, so that no typed number goes unused: a
+// length above 0 turns "on and on" into its twin with the length (0 to 2, 1 to 3) and picks 2
+// (forward, or left) when nothing is chosen; 0 and the length choices keep the choice.
+int modeForTypedLength(int mode, std::int64_t length);
+
 // The number box limits of the dialogs.
 inline constexpr int LengthMin = 0, LengthMax = 32767; // Direct, Turn, Wait
 // The sliders cover what a pupil enters (a metre, a whole turn, ten seconds); the number box

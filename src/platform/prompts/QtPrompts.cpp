@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -44,14 +45,28 @@ QString extensionOf(const QString& filter) {
     return filter.mid(star + 2, end < 0 ? -1 : end - star - 2);
 }
 
-// The folder the file dialogs start in: the last one a file was chosen in, the user's
-// documents the first time (never the program's own folder, read-only once installed).
-QString startFolder() {
+} // namespace
+
+QString TQtPrompts::startFolder() {
     const QString last = QSettings().value("files/lastFolder").toString();
     if (!last.isEmpty() && QFileInfo(last).isDir())
-        return last;
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        return QFileInfo(last).absoluteFilePath();
+    // The documents folder is named even where it was never made; a dialog given a folder that
+    // is not there opens its parent with the folder's name typed as the file's name.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return QFileInfo(documents).absoluteFilePath();
+    return QDir::homePath();
 }
+
+QString TQtPrompts::proposedName(const QString& extension) const {
+    QString name = m_proposedName ? m_proposedName() : QString();
+    if (name.isEmpty())
+        name = QCoreApplication::translate("platform::TQtPrompts", "untitled");
+    return extension.isEmpty() ? name : name + QLatin1Char('.') + extension;
+}
+
+namespace {
 
 std::optional<std::string> chosen(const QString& name) {
     if (name.isEmpty())
@@ -85,13 +100,21 @@ std::optional<std::string> TQtPrompts::openFileName(FileKind kind) {
 // before overwriting an existing file.
 std::optional<std::string> TQtPrompts::saveFileName(FileKind kind) {
     QFileDialog dialog(m_parent, QString(), startFolder(), filterOf(kind));
+    dialog.setObjectName(QStringLiteral("SaveFileDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(extensionOf(dialog.selectedNameFilter()));
-    // A bare name takes the extension of the kind of file chosen in the list.
-    QObject::connect(
-        &dialog, &QFileDialog::filterSelected, &dialog,
-        [&dialog](const QString& filter) { dialog.setDefaultSuffix(extensionOf(filter)); });
+    // The name offered is the chart's (or "untitled"), never the folder's.
+    dialog.selectFile(proposedName(extensionOf(dialog.selectedNameFilter())));
+    // A bare name takes the extension of the kind of file chosen in the list, and the name
+    // offered follows it.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [this, &dialog](const QString& filter) {
+                         dialog.setDefaultSuffix(extensionOf(filter));
+                         dialog.selectFile(proposedName(extensionOf(filter)));
+                     });
+    if (m_dialogHook)
+        m_dialogHook(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return chosen(dialog.selectedFiles().constFirst());

@@ -4,7 +4,9 @@
 #include "files/Prompts.h"
 
 #include <QString>
+#include <functional>
 
+class QFileDialog;
 class QWidget;
 
 namespace platform {
@@ -18,6 +20,16 @@ public:
 
     using files::TPrompts::askYesNoCancel;
     using files::TPrompts::showMessage;
+
+    // The name the save dialog offers, without its extension: the chart's name, or empty for
+    // "untitled". Unset, every save dialog offers "untitled".
+    void setProposedName(std::function<QString()> name) { m_proposedName = std::move(name); }
+    // The folder the file dialogs start in: the last one a file was chosen in, else the user's
+    // documents folder where it exists, else the home folder (never the program's own folder,
+    // read-only once installed).
+    static QString startFolder();
+    // Tests: called with the save dialog before it shows (and then typically closes it).
+    void setDialogHook(std::function<void(QFileDialog&)> hook) { m_dialogHook = std::move(hook); }
 
     std::optional<std::string> openFileName(FileKind kind) override;
     std::optional<std::string> saveFileName(FileKind kind) override;
@@ -36,9 +48,13 @@ private:
     void show(Severity severity, const QString& message);
     QWidget* owner() const;
     QString title() const;
+    // The proposed name with the extension of the kind of file chosen.
+    QString proposedName(const QString& extension) const;
 
     QWidget* m_parent;
     QString m_title;
+    std::function<QString()> m_proposedName;
+    std::function<void(QFileDialog&)> m_dialogHook;
 };
 
 } // namespace platform
