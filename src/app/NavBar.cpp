@@ -41,12 +41,10 @@ constexpr const char* kGroupCaptions[] = {
     QT_TRANSLATE_NOOP("TNavBar", "Program"),
 };
 
-// An item's text: the block's name, and under it the caption the canvas shows where the two
-// differ (in a language other than English).
+// An item's text: the block's name in the interface's language (the caption the canvas shows,
+// in English); the tip gives the caption beside a translated name.
 QString paletteItemText(BlockType type) {
-    const QString name = editors::blockName(type);
-    const QString caption = editors::blockShortName(type);
-    return name == caption ? caption : name + QLatin1Char('\n') + caption;
+    return editors::blockName(type);
 }
 
 // The tip of a palette item: what the block is called and what it does, then how it goes in.
@@ -69,19 +67,14 @@ TNavBar::TNavBar(QWidget* parent) : QToolBox(parent) {
     setObjectName("NavBar1");
     // Group headers a little smaller than the items, so the longest fits the strip.
     setFont(platform::monoFont(14));
-    // Items wide enough for the longest line of any item, so that none is cut off, and high
-    // enough for the lines of the longest.
+    // Items wide enough for the longest name, so that none is cut off.
     const QFontMetrics itemMetrics(platform::monoFont(16));
     int itemWidth = 118;
-    int lines = 1;
     for (const TPaletteGroup& group : PaletteGroups())
-        for (int type : group.items) {
-            const QStringList words = paletteItemText(static_cast<BlockType>(type)).split('\n');
-            lines = std::max(lines, static_cast<int>(words.size()));
-            for (const QString& line : words)
-                itemWidth = std::max(itemWidth, itemMetrics.horizontalAdvance(line) + 12);
-        }
-    const int itemHeight = 62 + (lines - 1) * itemMetrics.lineSpacing();
+        for (int type : group.items)
+            itemWidth = std::max(
+                itemWidth,
+                itemMetrics.horizontalAdvance(paletteItemText(static_cast<BlockType>(type))) + 12);
     m_itemWidth = itemWidth;
     for (const TPaletteGroup& group : PaletteGroups()) {
         const QString groupCaption = PaletteGroupCaption(group);
@@ -96,7 +89,7 @@ TNavBar::TNavBar(QWidget* parent) : QToolBox(parent) {
         list->setMovement(QListView::Static);
         list->setResizeMode(QListView::Adjust);
         list->setIconSize(QSize(38, 38));
-        list->setGridSize(QSize(itemWidth + 2, itemHeight + 2));
+        list->setGridSize(QSize(itemWidth + 2, 64));
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         list->setDragEnabled(false);
         list->setSelectionMode(QAbstractItemView::NoSelection);
@@ -112,7 +105,7 @@ TNavBar::TNavBar(QWidget* parent) : QToolBox(parent) {
             item->setData(Qt::UserRole, type);
             item->setData(Qt::AccessibleTextRole, editors::blockNameWithShortName(info->type));
             item->setTextAlignment(Qt::AlignCenter);
-            item->setSizeHint(QSize(itemWidth, itemHeight));
+            item->setSizeHint(QSize(itemWidth, 62));
             item->setToolTip(insertHint(info->type));
             item->setData(Qt::AccessibleDescriptionRole, insertHint(info->type));
         }

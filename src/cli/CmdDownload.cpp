@@ -273,7 +273,10 @@ int runDownload(const Args& args) {
         facts.port = download::PortShortName(port.portName());
         facts.imageBytes = packed.image.size();
         // One line, as every error: the system's words, then what to check.
-        return fail(port.errorString() + ": " + adviceText(download::DescribeFailure(facts)));
+        std::string error = port.errorString();
+        while (!error.empty() && (error.back() == ' ' || error.back() == ':'))
+            error.pop_back();
+        return fail(error + ": " + adviceText(download::DescribeFailure(facts)));
     }
 
     int status = kFailure;

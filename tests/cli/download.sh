@@ -116,6 +116,9 @@ grep -q "^zolvane: The program is too large for the robot: .* Only the lines up 
 rc=$?
 [ $rc -eq 1 ] || fail "missing port: exit $rc"
 [ "$(wc -l <"$tmp/err")" -eq 1 ] || fail "missing port: stderr '$(cat "$tmp/err")'"
+# The same advice as the line of a download to several robots.
+grep -q "[^:]: There is no port zolvane-no-such-port (any more)\. Plug the robot's cable in again" "$tmp/err" ||
+    fail "missing port: no advice in '$(cat "$tmp/err")'"
 [ -s "$tmp/out" ] && fail "missing port: printed '$(cat "$tmp/out")'"
 
 # A time limit out of range, not a whole number, or missing: the option and
