@@ -6,12 +6,23 @@
 source "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$1"
 assets=../../assets/sim
 
+# A tool built with the address sanitizer reserves terabytes of address space at its start and
+# cannot run under a memory limit: there the limits are left out (the sanitizer finds what
+# goes wrong with the memory itself).
+(ulimit -v 2097152 && "$tool") >/dev/null 2>&1
+[ $? -eq 2 ] && limit_memory=1 || limit_memory=0
+
 # guarded SECONDS MEGABYTES NAME ARGS...: the tool under a time and memory limit; $rc is its
 # exit status, its output in $tmp/out and $tmp/err.
 guarded() {
     local seconds=$1 megabytes=$2 name=$3
     shift 3
-    (ulimit -v $((megabytes * 1024)) && timeout "$seconds" "$tool" "$@") >"$tmp/out" 2>"$tmp/err"
+    [ $limit_memory -eq 1 ] || megabytes=unlimited
+    if [ "$megabytes" = unlimited ]; then
+        timeout "$seconds" "$tool" "$@" >"$tmp/out" 2>"$tmp/err"
+    else
+        (ulimit -v $((megabytes * 1024)) && timeout "$seconds" "$tool" "$@") >"$tmp/out" 2>"$tmp/err"
+    fi
     rc=$?
     [ $rc -eq 124 ] && fail "$name: did not end within $seconds s"
     [ $rc -ge 128 ] && fail "$name: aborted ($rc): $(head -c 300 "$tmp/err")"
