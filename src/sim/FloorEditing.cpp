@@ -252,9 +252,17 @@ void TFloorGesture::update() {
         break;
     case TFloorTool::Robot:
         if (m_movesRobot) {
-            // The robot keeps where it was grabbed: it moves as far as the mouse.
-            const TPoint at = onGrid(m_before, m_before.start.x + (m_x - m_pressX),
-                                     m_before.start.y + (m_y - m_pressY), m_settings.gridMm);
+            // The robot keeps where it was grabbed: it moves as far as the mouse, by whole grid
+            // steps from the grid point nearest the press to the one nearest the pointer. Each
+            // end is off by at most half a pixel; snapping the ends rather than their difference
+            // keeps those errors from adding up past half a step where a pixel is several
+            // millimetres wide, so a pointer put on a grid line puts the robot on it.
+            const double g = std::max(1, m_settings.gridMm);
+            const auto steps = [g](double from, double to) {
+                return (std::round(to / g) - std::round(from / g)) * g;
+            };
+            const TPoint at = onGrid(m_before, m_before.start.x + steps(m_pressX, m_x),
+                                     m_before.start.y + steps(m_pressY, m_y), m_settings.gridMm);
             SetStart(m_result, at, m_before.startHeading);
         } else if (const std::int32_t heading =
                        HeadingTowards(m_before.start, m_x, m_y, m_settings.headingStepDeg);

@@ -93,6 +93,13 @@ const TGestureCase kGestures[] = {
      {{20, 10}, {70, 30}, {121, 58}},
      "zolvane-floor 1\narea -500 -500 500 500\nstart 100 50 90\nline 20 -400 200 0 200\n"
      "wall -400 -300 0 -300\nbox 300 300 100 100\n"},
+    // A pixel 5.5 mm wide: the press lands 2.8 mm beside the robot's centre, the pointer 2.5 mm
+    // beyond the grid line 100 mm away, on the other side; the robot still goes to that line.
+    {"robot_dragged_goes_to_the_grid_line_pointed_at",
+     sim::TFloorTool::Robot,
+     {{2.77, -2.77}, {-102.49, -2.77}},
+     "zolvane-floor 1\narea -500 -500 500 500\nstart -100 0 90\nline 20 -400 200 0 200\n"
+     "wall -400 -300 0 -300\nbox 300 300 100 100\n"},
     {"robot_dragged_off_the_floor_stays_on_it",
      sim::TFloorTool::Robot,
      {{0, 0}, {900, -900}},
