@@ -6,8 +6,10 @@
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
+#include <locale.h>
 #include <optional>
 #include <random>
+#include <string.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -158,6 +160,12 @@ TMessage FileError(std::string_view verb, const std::string& name, TMessage reas
 }
 
 std::string SystemReason(int error) {
+    // The C library words its reasons in the language of the user's locale; a message's English
+    // takes them in the C locale's words, whatever the user's, so that they stay English and the
+    // common ones are found (and translated) as phrases.
+    static const locale_t english = ::newlocale(LC_ALL_MASK, "C", locale_t(0));
+    if (english != locale_t(0))
+        return ::strerror_l(error, english);
     return std::generic_category().message(error);
 }
 

@@ -2,7 +2,9 @@
 
 #include "../support/ScratchFolder.h"
 
+#include <cerrno>
 #include <chrono>
+#include <clocale>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -230,6 +232,24 @@ TEST_F(FilesTest, TemporaryFileInAMissingFolderSaysWhy) {
     EXPECT_FALSE(name);
     EXPECT_EQ(name.error(),
               "Cannot create file \"" + path("gone") + "/tpxNNNNNN\". No such file or directory");
+}
+
+} // namespace
+
+namespace {
+
+// Under a user's locale in another language the C library words its reasons in that language;
+// a message's English keeps the system's English words, and a common reason is still the phrase
+// the translations know.
+TEST(SystemReasonTest, IsTheSystemsEnglishUnderAnotherLanguagesLocale) {
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "zh_CN.UTF-8"))
+        GTEST_SKIP() << "the zh_CN.UTF-8 locale is not generated here (scripts/setup.sh makes it)";
+    const std::string reason = files::SystemReason(ENOENT);
+    const files::TMessage message = files::SystemReasonMessage(EACCES);
+    std::setlocale(LC_ALL, before.c_str());
+    EXPECT_EQ(reason, "No such file or directory");
+    EXPECT_EQ(message.English(), "Permission denied");
 }
 
 } // namespace
